@@ -1,0 +1,50 @@
+#include "ChildForm.h"
+
+#include "Messages.h"
+#include "RunError.h"
+
+#include <QCloseEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+namespace rozo {
+
+ChildForm::ChildForm(QWidget* parent) : QWidget(parent) {}
+
+bool ChildForm::showIn(QMdiArea* area) {
+    if (loading_) return false;
+    if (!subWindow_) {
+        // Our own frame, without delete-on-close: the form outlives being closed.
+        subWindow_ = new QMdiSubWindow;
+        subWindow_->setWidget(this);
+        area->addSubWindow(subWindow_);
+        subWindow_->hide();
+    }
+    if (!loaded_) {
+        loading_ = true;
+        try {
+            Form_Load();
+        } catch (const RunError& error) {
+            loading_ = false;
+            ShowMessage(area, FailureText(error, loadingFile()));
+            return false;
+        }
+        loading_ = false;
+        loaded_ = true;
+    }
+    subWindow_->show();
+    show();
+    area->setActiveSubWindow(subWindow_);
+    subWindow_->raise();
+    return true;
+}
+
+void ChildForm::closeEvent(QCloseEvent* event) {
+    if (loaded_) {
+        loaded_ = false;
+        Form_Unload();
+    }
+    event->accept();
+}
+
+} // namespace rozo

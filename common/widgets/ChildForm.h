@@ -1,0 +1,47 @@
+#pragma once
+// A child window of the main window's multi-document area. It is created once and kept for the
+// run; showing it loads it when it is not loaded, and otherwise only brings it to the front.
+// Closing it unloads it. A form whose load fails shows one message and stays hidden and
+// unloaded, so the next show tries again.
+
+#include <QWidget>
+
+class QMdiArea;
+class QMdiSubWindow;
+
+namespace rozo {
+
+class ChildForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit ChildForm(QWidget* parent = nullptr);
+
+    bool isLoaded() const { return loaded_; }
+    bool isLoading() const { return loading_; }
+
+    // Shows the form inside `area` and makes it the active window, loading it first when it is
+    // not loaded. A show while the form is still loading does nothing. Returns whether the form
+    // is showing afterwards.
+    bool showIn(QMdiArea* area);
+
+    // The frame the form lives in once shown, or null.
+    QMdiSubWindow* subWindow() const { return subWindow_; }
+
+protected:
+    // Reads the file and fills the form; throws RunError on failure. The form is not visible
+    // yet while it runs.
+    virtual void Form_Load() = 0;
+    // Runs when the user closes the form.
+    virtual void Form_Unload() {}
+    // The file a failed load concerns, for the message.
+    virtual QString loadingFile() const { return {}; }
+
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QMdiSubWindow* subWindow_ = nullptr;
+    bool loaded_ = false;
+    bool loading_ = false;
+};
+
+} // namespace rozo
