@@ -1,0 +1,247 @@
+#include "SavEdit.h"
+
+#include "AtomicSave.h"
+#include "FMLoad.h"
+#include "FileBytes.h"
+#include "Messages.h"
+#include "NumericText.h"
+#include "RunError.h"
+#include "SSTab.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace rozo {
+namespace {
+
+constexpr int kTabTop = 840;
+
+template <typename W> W* place(W* widget, const char* name, QRect twips) {
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twips);
+    return widget;
+}
+
+QLineEdit* countBox(QWidget* page, const char* name, QRect geometry, int maxLength) {
+    auto* box = place(new QLineEdit(QStringLiteral("0"), page), name, geometry);
+    if (maxLength > 0) box->setMaxLength(maxLength);
+    return box;
+}
+
+QCheckBox* tickBox(QWidget* page, const char* name, const char* caption, QRect geometry) {
+    return place(new QCheckBox(QString::fromLatin1(caption), page), name, geometry);
+}
+
+QLabel* label(QWidget* page, const char* name, const char* caption, QRect geometry) {
+    return place(new QLabel(QString::fromLatin1(caption), page), name, geometry);
+}
+
+void paintBackground(QWidget* widget, QColor colour) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+SavEdit::SavEdit(FMLoad& fmLoad, QWidget* parent) : ChildForm(parent), fmLoad_(fmLoad) {
+    setObjectName(QStringLiteral("SavEdit"));
+    setWindowTitle(QStringLiteral("RozodiVova - Savegame editor"));
+    buildWindow();
+}
+
+void SavEdit::buildWindow() {
+    paintBackground(this, Qt::black);
+    resize(Px(8175), Px(5595));
+
+    QPalette red = palette();
+    red.setColor(QPalette::WindowText, Qt::red);
+    levelName_ = label(this, "LevelName", "LevelName", TwipsRect(120, 120, 810, 195));
+    fileName_ = label(this, "FileName", "FileName", TwipsRect(120, 495, 660, 195));
+    for (QLabel* caption : {levelName_, fileName_}) {
+        caption->setPalette(red);
+        caption->adjustSize();
+    }
+
+    tab_ = place(new SSTab(this), "Tab1", TwipsRect(0, kTabTop, 8205, 4215));
+    // The pages have the usual light face, not the editor's black.
+    tab_->setPalette(QApplication::palette());
+    tab_->setAutoFillBackground(true);
+    buildInventoryPage(tab_->addPage(QStringLiteral("Invectory")));
+    buildWeaponsPage(tab_->addPage(QStringLiteral("Weapons")));
+    tab_->addPage(QStringLiteral("Keys"));
+    tab_->addPage(QStringLiteral("Position"));
+    tab_->setCurrentIndex(0);
+
+    auto* save = place(new QPushButton(QStringLiteral("Save"), this), "Save",
+                       TwipsRect(120, 5160, 1335, 375));
+    auto* load = place(new QPushButton(QStringLiteral("Load"), this), "Load",
+                       TwipsRect(1560, 5160, 1575, 375));
+    auto* quitSav = place(new QPushButton(QStringLiteral("Quit savegame editor"), this), "QuitSav",
+                          TwipsRect(3240, 5160, 2415, 375));
+    auto* quitAll = place(new QPushButton(QStringLiteral("Quit Vantor editor"), this), "QuitAll",
+                          TwipsRect(5760, 5160, 2295, 375));
+    // The tab control reaches the window's bottom; the buttons stay on top of it.
+    for (QPushButton* button : {save, load, quitSav, quitAll}) button->raise();
+    connect(save, &QPushButton::clicked, this, &SavEdit::Save_Click);
+}
+
+void SavEdit::buildInventoryPage(QWidget* page) {
+    label(page, "Label1", "Small Midipack", TwipsRect(120, 900, 1215, 255));
+    label(page, "Label2", "Large Midipack", TwipsRect(120, 1260, 1215, 255));
+    label(page, "Label3", "Flares", TwipsRect(120, 1680, 855, 255));
+    auto* numSMid = countBox(page, "NumSMid", TwipsRect(1320, 900, 735, 285), 5);
+    auto* numLMid = countBox(page, "NumLMid", TwipsRect(1320, 1260, 735, 285), 5);
+    auto* numFlares = countBox(page, "NumFlares", TwipsRect(1320, 1680, 735, 285), 0);
+    auto* unSMid = tickBox(page, "UnSMid", "Unlimited", TwipsRect(2280, 900, 1335, 255));
+    auto* unLMid = tickBox(page, "UnLMid", "Unlimited", TwipsRect(2280, 1260, 1335, 255));
+    auto* unFlares = tickBox(page, "UnFlares", "Unlimited", TwipsRect(2280, 1680, 975, 255));
+    for (QCheckBox* box : {unSMid, unLMid}) paintBackground(box, QColor(192, 192, 192));
+
+    items_[0] = {"Small Midipack", kSmallMedipackOffset, numSMid, unSMid, &SMidCount, &SMidUnlimited};
+    items_[1] = {"Large Midipack", kLargeMedipackOffset, numLMid, unLMid, &LMidCount, &LMidUnlimited};
+    items_[2] = {"Flares", kFlaresOffset, numFlares, unFlares, &FlaresCount, &FlaresUnlimited};
+    for (int i = 0; i < 3; ++i) {
+        // Change and click handlers run for the user's edits and the code's alike.
+        connect(items_[i].box, &QLineEdit::textChanged, this, [this, i] { countChanged(items_[i]); });
+        connect(items_[i].unlimitedBox, &QCheckBox::toggled, this,
+                [this, i] { unlimitedClicked(items_[i]); });
+    }
+}
+
+void SavEdit::buildWeaponsPage(QWidget* page) {
+    // Shown for completeness; nothing reads or writes these.
+    struct Row { int top; const char* check; const char* caption; const char* ammo; const char* second; const char* unlimited; };
+    const Row rows[] = {
+        {1260, "Check1", "Pistols", nullptr, nullptr, nullptr},
+        {1620, "Check2", "Shutgun", "Text2", "Text8", "Check9"},
+        {1980, "Check3", "Desert Eagle", "Text3", nullptr, "Check10"},
+        {2340, "Check4", "Uzi's", "Text4", nullptr, "Check11"},
+        {2700, "Check5", "Revolver", "Text5", nullptr, "Check12"},
+        {3060, "Check6", "HK Gun", "Text6", nullptr, "Check13"},
+        {3420, "Check7", "Grappling gun", "Text7", nullptr, "Check14"},
+        {3780, "Check15", "Laser sight", nullptr, nullptr, nullptr},
+        {4140, "Check8", "Silencer", nullptr, nullptr, nullptr},
+    };
+    for (const Row& row : rows) {
+        tickBox(page, row.check, row.caption, TwipsRect(120, row.top, 1335, 255));
+        if (row.ammo) countBox(page, row.ammo, TwipsRect(1560, row.top, 855, 285), 5);
+        if (row.second) countBox(page, row.second, TwipsRect(2520, row.top, 975, 285), 5);
+        if (row.unlimited) tickBox(page, row.unlimited, "Unlimited", TwipsRect(3720, row.top, 1095, 255));
+    }
+}
+
+QString SavEdit::loadingFile() const { return fmLoad_.FileName; }
+
+void SavEdit::resetControls() {
+    // A load relies on which settings raise change events, so it starts from what a freshly
+    // created window shows: "0" in every count box and no box ticked.
+    for (const Item& item : items_) {
+        const QSignalBlocker quietBox(item.box);
+        const QSignalBlocker quietTick(item.unlimitedBox);
+        item.box->setText(QStringLiteral("0"));
+        item.box->setEnabled(true);
+        item.unlimitedBox->setChecked(false);
+    }
+    tab_->setCurrentIndex(0);
+}
+
+void SavEdit::Form_Load() {
+    LMidUnlimited = SMidUnlimited = FlaresUnlimited = false;
+    resetControls();
+
+    const QString path = fmLoad_.FileName;
+    wrongSize_ = false;
+    LevelNumber = Savegame().LoadSavegame(path.toStdString(), [this] {
+        wrongSize_ = true;
+        ShowMessage(window(), QStringLiteral("No Vantor Savegame"));
+    });
+    SaveFilePath = path;
+    LevelInfo = GetLevelInfo(LevelNumber);
+    levelName_->setText(QStringLiteral("Level name:") + QString::fromStdString(LevelInfo.Title));
+    fileName_->setText(QStringLiteral("Filename:") + QString::fromStdString(LevelInfo.FileName));
+    levelName_->adjustSize();
+    fileName_->adjustSize();
+
+    // The image already holds the file's bytes, with 0 for any a short file lacks.
+    for (const Item& item : items_) {
+        *item.count = CountAt(Savegame().SaveData, item.offset);
+        showItem(item);
+    }
+}
+
+void SavEdit::showItem(const Item& item) {
+    if (*item.count == kUnlimitedCount) {
+        item.box->setEnabled(false);
+        item.box->setText(QStringLiteral("0"));
+        item.unlimitedBox->setChecked(true);
+    } else {
+        item.box->setEnabled(true);
+        item.box->setText(QString::number(*item.count));
+        item.unlimitedBox->setChecked(false);
+    }
+}
+
+void SavEdit::countChanged(const Item& item) {
+    // Text that is no number counts as the number it begins with; a value beyond 32 bits
+    // leaves the count as it was.
+    if (auto value = RoundToInt32(LeadingNumber(item.box->text().toStdString())))
+        *item.count = *value;
+}
+
+void SavEdit::unlimitedClicked(const Item& item) {
+    *item.unlimited = item.unlimitedBox->isChecked();
+    // An item loaded as unlimited has its box disabled; clearing the tick hands the count back
+    // to the box, so that what the window shows is what Save writes.
+    if (!*item.unlimited && !item.box->isEnabled()) {
+        item.box->setEnabled(true);
+        countChanged(item);
+    }
+}
+
+void SavEdit::Save_Click() {
+    for (const Item& item : items_) {
+        if (*item.unlimited || (*item.count >= 0 && *item.count <= kUnlimitedCount)) continue;
+        ShowMessage(window(), QStringLiteral("%1\n\nThe %2 count %3 cannot be saved: a count must lie "
+                                             "between 0 and 65,535 (65,535 means unlimited).\n"
+                                             "The file was not changed.")
+                                  .arg(SaveFilePath, QString::fromLatin1(item.name))
+                                  .arg(*item.count));
+        return;
+    }
+    if (wrongSize_ &&
+        !AskYesNo(window(), QStringLiteral("%1\n\nThis file is not 7,743 bytes long, so it may not "
+                                           "be a savegame.\nWrite the 7,743-byte savegame into it "
+                                           "anyway?")
+                                .arg(SaveFilePath)))
+        return;
+
+    std::vector<std::uint8_t>& image = Savegame().SaveData;
+    for (const Item& item : items_) PutCount(image, item.offset, *item.unlimited, *item.count);
+    try {
+        // A longer file keeps its bytes beyond the savegame image.
+        const std::vector<std::uint8_t> current = ReadWholeFile(SaveFilePath.toStdString());
+        QByteArray bytes(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
+        if (current.size() > image.size())
+            bytes.append(reinterpret_cast<const char*>(current.data()) + image.size(),
+                         qsizetype(current.size() - image.size()));
+        SaveFileAtomically(SaveFilePath, bytes);
+    } catch (const RunError& error) {
+        ShowMessage(window(), QStringLiteral("The savegame was not saved.\n\n") +
+                                  FailureText(error, SaveFilePath));
+    }
+}
+
+void SavEdit::resizeEvent(QResizeEvent*) { Form_Resize(); }
+
+void SavEdit::Form_Resize() {
+    const int top = Px(kTabTop);
+    tab_->setGeometry(0, top, width(), std::max(0, height() - top));
+}
+
+} // namespace rozo

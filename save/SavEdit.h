@@ -1,0 +1,71 @@
+#pragma once
+// The savegame editor: shows the level of the loaded savegame and its three counts with their
+// "Unlimited" boxes, and writes the counts back into the same file on Save.
+
+#include "ChildForm.h"
+#include "Savegame.h"
+
+#include <cstdint>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace rozo {
+
+class FMLoad;
+class SSTab;
+
+class SavEdit : public ChildForm {
+    Q_OBJECT
+public:
+    explicit SavEdit(FMLoad& fmLoad, QWidget* parent = nullptr);
+
+    // The window's state, in the order the editor keeps it.
+    std::int32_t LevelNumber = 0;
+    LevelEntry LevelInfo;
+    std::int32_t LMidCount = 0;
+    std::int32_t SMidCount = 0;
+    std::int32_t FlaresCount = 0;
+    bool LMidUnlimited = false;
+    bool SMidUnlimited = false;
+    bool FlaresUnlimited = false;
+    QString SaveFilePath;
+
+    void Save_Click();
+
+protected:
+    void Form_Load() override;
+    QString loadingFile() const override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // One editable item: its count box, its tick box and the fields they feed.
+    struct Item {
+        const char* name;
+        std::size_t offset;
+        QLineEdit* box;
+        QCheckBox* unlimitedBox;
+        std::int32_t* count;
+        bool* unlimited;
+    };
+
+    void buildWindow();
+    void buildInventoryPage(QWidget* page);
+    void buildWeaponsPage(QWidget* page);
+    void resetControls();
+    void showItem(const Item& item);
+    void countChanged(const Item& item);
+    void unlimitedClicked(const Item& item);
+    void Form_Resize();
+
+    FMLoad& fmLoad_;
+    bool wrongSize_ = false; // the loaded file failed the size test
+    QLabel* levelName_ = nullptr;
+    QLabel* fileName_ = nullptr;
+    SSTab* tab_ = nullptr;
+    Item items_[3] = {};
+};
+
+} // namespace rozo
