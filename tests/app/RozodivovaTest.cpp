@@ -1,0 +1,175 @@
+#include "FMLoad.h"
+#include "LevEdit.h"
+#include "MessageRecorder.h"
+#include "ModalPoller.h"
+#include "Rozodivova.h"
+#include "SavEdit.h"
+#include "Savegame.h"
+#include "TempDir.h"
+
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QTest>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace rozo;
+
+namespace {
+
+std::vector<std::uint8_t> savegame() {
+    std::vector<std::uint8_t> bytes(kSavegameSize);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % 199 + 1);
+    for (std::size_t i = 404; i < 410; ++i) bytes[i] = 0;
+    bytes[406] = 3;
+    return bytes;
+}
+
+class RozodivovaTest : public ::testing::Test {
+protected:
+    RozodivovaTest() {
+        window.show();
+        window.fmLoad().setPicker([this](QWidget*, const QString&) {
+            ++picks;
+            return QString::fromStdString(chosen);
+        });
+    }
+    std::string file(const std::string& relative, const std::vector<std::uint8_t>& bytes = savegame()) {
+        const std::filesystem::path path = dir.path() / relative;
+        std::filesystem::create_directories(path.parent_path());
+        test::WriteBytes(path.string(), bytes);
+        return path.string();
+    }
+    QAction* action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
+    QMenu* fileMenu() { return window.findChild<QMenu*>(QStringLiteral("Mnu_File")); }
+
+    test::TempDir dir;
+    test::MessageRecorder boxes;
+    Rozodivova window;
+    std::string chosen;
+    int picks = 0;
+};
+
+TEST_F(RozodivovaTest, TheMainWindowHasItsCaptionAndFileMenu) {
+    EXPECT_EQ(window.windowTitle(), "RozodiVovaor");
+    EXPECT_EQ(window.mdiArea()->background().color(), QColor(128, 128, 128));
+    QStringList items;
+    for (QAction* a : fileMenu()->actions()) items << (a->isSeparator() ? "-" : a->text());
+    EXPECT_EQ(items, (QStringList{"Open", "Save", "Save As...", "Close", "-", "Quit"}));
+    EXPECT_EQ(action("Mnu_File_Open")->shortcut(), QKeySequence(QKeySequence::Open));
+    EXPECT_EQ(window.fmLoad().nameFilter(), "Levels (*.vlx)");
+    EXPECT_EQ(window.savEdit(), nullptr);
+    EXPECT_EQ(window.levEdit(), nullptr);
+}
+
+TEST_F(RozodivovaTest, TheFileTitleAloneChoosesTheWindow) {
+    enum Opens { Nothing, Editor, Viewer };
+    struct Case { const char* relative; Opens opens; };
+    const Case cases[] = {
+        {"SaveGame.0", Editor},      {"SAVEGAME.12", Editor},    {"savegame", Editor},
+        {"savegame.vlx", Editor},    {"save.0", Nothing},        {"savegam", Nothing},
+        {"savegame.dir/a.txt", Nothing}, {"Level.VLX", Viewer},  {"x.vlx", Viewer},
+        {"vlx", Viewer},             {"level.vl", Nothing},      {"", Nothing},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.relative);
+        Rozodivova main;
+        main.fmLoad().setPicker([&](QWidget*, const QString&) {
+            return *c.relative ? QString::fromStdString(file(c.relative)) : QString();
+        });
+        main.Mnu_File_Open_Click();
+        EXPECT_EQ(main.savEdit() != nullptr, c.opens == Editor);
+        EXPECT_EQ(main.levEdit() != nullptr, c.opens == Viewer);
+        if (c.opens == Editor) {
+            EXPECT_TRUE(main.savEdit()->isLoaded());
+        }
+    }
+}
+
+TEST_F(RozodivovaTest, ASecondSavegameOnlyBringsTheEditorToTheFront) {
+    chosen = file("savegame.1");
+    window.Mnu_File_Open_Click();
+    ASSERT_TRUE(window.savEdit() && window.savEdit()->isLoaded());
+    chosen = file("savegame.2");
+    window.Mnu_File_Open_Click();
+    EXPECT_EQ(window.savEdit()->SaveFilePath.toStdString(), dir.file("savegame.1"));
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), window.savEdit()->subWindow());
+    EXPECT_EQ(window.fmLoad().FileName.toStdString(), chosen);
+}
+
+TEST_F(RozodivovaTest, TheOtherMenuItemsDoNothing) {
+    for (const char* name : {"Mnu_File_Save", "Mnu_File_SaveAs", "Mnu_File_Close", "Mnu_File_Quit"})
+        action(name)->trigger();
+    EXPECT_EQ(picks, 0);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
+}
+
+TEST_F(RozodivovaTest, CtrlOOpensTheDialog) {
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    EXPECT_EQ(picks, 1);
+}
+
+TEST_F(RozodivovaTest, AMissingFileIsReportedAndNotCreated) {
+    chosen = dir.file("savegame.404");
+    window.Mnu_File_Open_Click();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages[0].contains(QString::fromStdString(chosen)));
+    EXPECT_FALSE(std::filesystem::exists(chosen));
+    EXPECT_FALSE(window.savEdit()->isLoaded());
+}
+
+// The whole path a player takes: the menu, the editor's boxes, Save, the bytes on disk.
+TEST_F(RozodivovaTest, EditingASavegameEndToEnd) {
+    const std::vector<std::uint8_t> original = savegame();
+    chosen = file("savegame.3", original);
+
+    QMenuBar* bar = window.menuBar();
+    QMenu* menu = fileMenu();
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action("Mnu_File_Open")).center());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.savEdit() && window.savEdit()->isVisible(); }));
+
+    SavEdit* edit = window.savEdit();
+    auto* large = edit->findChild<QLineEdit*>("NumLMid");
+    large->selectAll();
+    QTest::keyClick(large, Qt::Key_Delete);
+    QTest::keyClicks(large, "12");
+    QTest::mouseClick(edit->findChild<QCheckBox*>("UnFlares"), Qt::LeftButton, {}, QPoint(8, 8));
+    QTest::mouseClick(edit->findChild<QPushButton*>("Save"), Qt::LeftButton);
+
+    std::vector<std::uint8_t> expected = original;
+    expected[406] = 12, expected[407] = 0, expected[408] = 255, expected[409] = 255;
+    EXPECT_EQ(test::ReadBytes(chosen), expected);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
+// The real dialog, once: the chosen file reaches the editor.
+TEST_F(RozodivovaTest, TheRealDialogChoosesAnExistingFile) {
+    window.fmLoad().setPicker({});
+    chosen = file("savegame.5");
+    test::ModalPoller poller([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_TRUE(dialog);
+        EXPECT_EQ(dialog->fileMode(), QFileDialog::ExistingFile);
+        auto* name = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_TRUE(name);
+        name->setFocus();
+        name->setText(QString::fromStdString(chosen));
+        QTest::keyClick(name, Qt::Key_Return);
+    });
+    window.Mnu_File_Open_Click();
+    ASSERT_TRUE(window.savEdit());
+    EXPECT_EQ(window.savEdit()->SaveFilePath.toStdString(), chosen);
+}
+
+} // namespace
