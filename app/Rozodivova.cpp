@@ -23,6 +23,9 @@ void Rozodivova::createArea() {
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("MDIArea"));
     area_->setBackground(QColor(128, 128, 128));
+    // A child larger than the frame can still be reached.
+    area_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    area_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(area_);
 }
 

@@ -57,7 +57,11 @@ SavEdit::SavEdit(FMLoad& fmLoad, QWidget* parent) : ChildForm(parent), fmLoad_(f
 
 void SavEdit::buildWindow() {
     paintBackground(this, Qt::black);
-    resize(Px(8175), Px(5595));
+    // The layout was drawn for a small dialog font.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
+    setDesignSize(QSize(Px(8175), Px(5595)));
 
     QPalette red = palette();
     red.setColor(QPalette::WindowText, Qt::red);
@@ -69,8 +73,14 @@ void SavEdit::buildWindow() {
     }
 
     tab_ = place(new SSTab(this), "Tab1", TwipsRect(0, kTabTop, 8205, 4215));
-    // The pages have the usual light face, not the editor's black.
-    tab_->setPalette(QApplication::palette());
+    // The pages have the usual light face and dark text, not the editor's black.
+    const QPalette usual = QApplication::palette();
+    QPalette face = tab_->palette();
+    for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
+                                     QPalette::ButtonText, QPalette::Base, QPalette::Text})
+        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+            face.setBrush(group, role, usual.brush(group, role));
+    tab_->setPalette(face);
     tab_->setAutoFillBackground(true);
     buildInventoryPage(tab_->addPage(QStringLiteral("Invectory")));
     buildWeaponsPage(tab_->addPage(QStringLiteral("Weapons")));

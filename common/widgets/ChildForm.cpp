@@ -18,6 +18,7 @@ bool ChildForm::showIn(QMdiArea* area) {
         subWindow_ = new QMdiSubWindow;
         subWindow_->setWidget(this);
         area->addSubWindow(subWindow_);
+        subWindow_->adjustSize();
         subWindow_->hide();
     }
     if (!loaded_) {

@@ -27,7 +27,15 @@ public:
     // The frame the form lives in once shown, or null.
     QMdiSubWindow* subWindow() const { return subWindow_; }
 
+    // The client size the form is designed for; its frame opens at this size.
+    QSize sizeHint() const override { return designSize_; }
+
 protected:
+    void setDesignSize(QSize size) {
+        designSize_ = size;
+        resize(size);
+    }
+
     // Reads the file and fills the form; throws RunError on failure. The form is not visible
     // yet while it runs.
     virtual void Form_Load() = 0;
@@ -40,6 +48,7 @@ protected:
 
 private:
     QMdiSubWindow* subWindow_ = nullptr;
+    QSize designSize_;
     bool loaded_ = false;
     bool loading_ = false;
 };
