@@ -1,8 +1,11 @@
-// main() of the window tests: one QApplication for the whole binary, then GoogleTest.
+// main() of the window tests: one QApplication for the whole binary, then GoogleTest. The
+// tests run on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise, so that test
+// discovery and CI need no display.
 #include <QApplication>
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
