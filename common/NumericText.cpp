@@ -1,7 +1,8 @@
 #include "NumericText.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <limits>
 #include <string>
 
 namespace rozo {
@@ -37,10 +38,12 @@ double radixNumber(std::string_view digits, int radix) {
 
 double decimalNumber(const std::string& s) {
     // Keep only the longest prefix of the form [sign] digits [. digits] [E|D [sign] digits];
-    // strtod then gives the correctly rounded value of exactly that prefix.
+    // from_chars then gives the correctly rounded value of exactly that prefix, whatever the
+    // locale's decimal point.
     std::size_t i = 0;
     std::string number;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
+    bool negative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     bool anyDigit = false;
     while (i < s.size() && s[i] >= '0' && s[i] <= '9') number.push_back(s[i++]), anyDigit = true;
     if (i < s.size() && s[i] == '.') {
@@ -49,6 +52,7 @@ double decimalNumber(const std::string& s) {
             number.push_back(s[i++]), anyDigit = true;
     }
     if (!anyDigit) return 0;
+    bool tinyExponent = false;
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
         std::string exponent = "e";
         std::size_t j = i + 1;
@@ -56,8 +60,14 @@ double decimalNumber(const std::string& s) {
         const std::size_t firstDigit = j;
         while (j < s.size() && s[j] >= '0' && s[j] <= '9') exponent.push_back(s[j++]);
         if (j > firstDigit) number += exponent;
+        tinyExponent = exponent.size() > 1 && exponent[1] == '-';
     }
-    return std::strtod(number.c_str(), nullptr);
+    double value = 0;
+    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
+    (void)end;
+    if (error == std::errc::result_out_of_range)
+        value = tinyExponent ? 0.0 : std::numeric_limits<double>::infinity();
+    return negative ? -value : value;
 }
 
 } // namespace

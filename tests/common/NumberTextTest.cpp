@@ -1,6 +1,6 @@
 #include "NumberText.h"
 
-#include <clocale>
+#include "CommaLocale.h"
 #include <gtest/gtest.h>
 
 using namespace rozo;
@@ -18,9 +18,7 @@ TEST(NumberText, WritesPlainDecimalWithSignSpace) {
 }
 
 TEST(NumberText, IgnoresTheLocale) {
-    const char* old = std::setlocale(LC_NUMERIC, nullptr);
-    const std::string saved = old ? old : "C";
-    if (!std::setlocale(LC_NUMERIC, "de_DE.UTF-8")) GTEST_SKIP() << "no German locale here";
+    test::CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no German locale can be had here";
     EXPECT_EQ(NumberText(51.5), " 51.5");
-    std::setlocale(LC_NUMERIC, saved.c_str());
 }

@@ -1,6 +1,8 @@
 #include "NumericText.h"
 
+#include "CommaLocale.h"
 #include <cmath>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace rozo;
@@ -18,6 +20,14 @@ TEST(NumericText, LeadingNumberReadsTheLongestNumericPrefix) {
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(LeadingNumber(c.text), c.value) << c.text;
     EXPECT_TRUE(std::isinf(LeadingNumber("1e999")));
+    EXPECT_EQ(LeadingNumber("1e-999"), 0.0);
+}
+
+TEST(NumericText, ReadsAPointWhateverTheLocale) {
+    test::CommaLocale comma;
+    if (!comma.active()) GTEST_SKIP() << "no German locale can be had here";
+    EXPECT_EQ(LeadingNumber("2.5"), 2.5);
+    EXPECT_EQ(LeadingNumber("2,5"), 2);
 }
 
 TEST(NumericText, RoundToInt32GoesToEvenAndRefusesWhatDoesNotFit) {
