@@ -16,7 +16,7 @@ class SavEdit;
 
 class Rozodivova : public QMainWindow {
     Q_OBJECT
-public:
+  public:
     explicit Rozodivova(QWidget* parent = nullptr);
 
     // The open dialog; the child windows read the chosen file from it while they load.
@@ -28,7 +28,7 @@ public:
 
     void Mnu_File_Open_Click();
 
-private:
+  private:
     void createArea();
     void createFileMenu();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);

@@ -25,7 +25,8 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     if (file.fd < 0) throw ErrorFromErrno(errno, "Cannot open the file", path);
     struct stat info {};
     if (::fstat(file.fd, &info) != 0) throw ErrorFromErrno(errno, "Cannot read the file", path);
-    if (S_ISDIR(info.st_mode)) throw RunError(ErrPathFileAccess, "This is a folder, not a file", path);
+    if (S_ISDIR(info.st_mode))
+        throw RunError(ErrPathFileAccess, "This is a folder, not a file", path);
 
     std::vector<std::uint8_t> bytes;
     try {

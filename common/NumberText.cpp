@@ -18,7 +18,8 @@ std::string NumberText(double value) {
     for (; *p != 'e'; ++p)
         if (*p >= '0' && *p <= '9') digits.push_back(*p);
     const int exponent = std::atoi(p + 1);
-    while (digits.size() > 1 && digits.back() == '0') digits.pop_back();
+    while (digits.size() > 1 && digits.back() == '0')
+        digits.pop_back();
     if (digits == "0") return " 0";
 
     if (exponent >= 0) {

@@ -8,7 +8,9 @@
 namespace rozo {
 namespace {
 
-bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n';
+}
 
 // The text without the blanks that are skipped wherever they stand.
 std::string withoutBlanks(std::string_view text) {
@@ -45,7 +47,8 @@ double decimalNumber(const std::string& s) {
     bool negative = false;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
     bool anyDigit = false;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') number.push_back(s[i++]), anyDigit = true;
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9')
+        number.push_back(s[i++]), anyDigit = true;
     if (i < s.size() && s[i] == '.') {
         number.push_back(s[i++]);
         while (i < s.size() && s[i] >= '0' && s[i] <= '9')
@@ -58,7 +61,8 @@ double decimalNumber(const std::string& s) {
         std::size_t j = i + 1;
         if (j < s.size() && (s[j] == '+' || s[j] == '-')) exponent.push_back(s[j++]);
         const std::size_t firstDigit = j;
-        while (j < s.size() && s[j] >= '0' && s[j] <= '9') exponent.push_back(s[j++]);
+        while (j < s.size() && s[j] >= '0' && s[j] <= '9')
+            exponent.push_back(s[j++]);
         if (j > firstDigit) number += exponent;
         tinyExponent = exponent.size() > 1 && exponent[1] == '-';
     }

@@ -25,7 +25,7 @@ enum ErrorNumber : int {
 };
 
 class RunError : public std::runtime_error {
-public:
+  public:
     RunError(int number, const std::string& message, std::string file = {},
              std::optional<std::uint64_t> offset = std::nullopt);
 
@@ -38,7 +38,7 @@ public:
     // A copy that names the file, for failures raised below the level that knows it.
     RunError withFile(const std::string& file) const;
 
-private:
+  private:
     int number_;
     std::string file_;
     std::optional<std::uint64_t> offset_;

@@ -78,7 +78,8 @@ void SavEdit::buildWindow() {
     QPalette face = tab_->palette();
     for (QPalette::ColorRole role : {QPalette::Window, QPalette::WindowText, QPalette::Button,
                                      QPalette::ButtonText, QPalette::Base, QPalette::Text})
-        for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        for (QPalette::ColorGroup group :
+             {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
             face.setBrush(group, role, usual.brush(group, role));
     tab_->setPalette(face);
     tab_->setAutoFillBackground(true);
@@ -97,7 +98,8 @@ void SavEdit::buildWindow() {
     auto* quitAll = place(new QPushButton(QStringLiteral("Quit Vantor editor"), this), "QuitAll",
                           TwipsRect(5760, 5160, 2295, 375));
     // The tab control reaches the window's bottom; the buttons stay on top of it.
-    for (QPushButton* button : {save, load, quitSav, quitAll}) button->raise();
+    for (QPushButton* button : {save, load, quitSav, quitAll})
+        button->raise();
     connect(save, &QPushButton::clicked, this, &SavEdit::Save_Click);
 }
 
@@ -111,14 +113,18 @@ void SavEdit::buildInventoryPage(QWidget* page) {
     auto* unSMid = tickBox(page, "UnSMid", "Unlimited", TwipsRect(2280, 900, 1335, 255));
     auto* unLMid = tickBox(page, "UnLMid", "Unlimited", TwipsRect(2280, 1260, 1335, 255));
     auto* unFlares = tickBox(page, "UnFlares", "Unlimited", TwipsRect(2280, 1680, 975, 255));
-    for (QCheckBox* box : {unSMid, unLMid}) paintBackground(box, QColor(192, 192, 192));
+    for (QCheckBox* box : {unSMid, unLMid})
+        paintBackground(box, QColor(192, 192, 192));
 
-    items_[0] = {"Small Midipack", kSmallMedipackOffset, numSMid, unSMid, &SMidCount, &SMidUnlimited};
-    items_[1] = {"Large Midipack", kLargeMedipackOffset, numLMid, unLMid, &LMidCount, &LMidUnlimited};
+    items_[0] = {"Small Midipack", kSmallMedipackOffset, numSMid,
+                 unSMid,           &SMidCount,           &SMidUnlimited};
+    items_[1] = {"Large Midipack", kLargeMedipackOffset, numLMid,
+                 unLMid,           &LMidCount,           &LMidUnlimited};
     items_[2] = {"Flares", kFlaresOffset, numFlares, unFlares, &FlaresCount, &FlaresUnlimited};
     for (int i = 0; i < 3; ++i) {
         // Change and click handlers run for the user's edits and the code's alike.
-        connect(items_[i].box, &QLineEdit::textChanged, this, [this, i] { countChanged(items_[i]); });
+        connect(items_[i].box, &QLineEdit::textChanged, this,
+                [this, i] { countChanged(items_[i]); });
         connect(items_[i].unlimitedBox, &QCheckBox::toggled, this,
                 [this, i] { unlimitedClicked(items_[i]); });
     }
@@ -126,7 +132,14 @@ void SavEdit::buildInventoryPage(QWidget* page) {
 
 void SavEdit::buildWeaponsPage(QWidget* page) {
     // Shown for completeness; nothing reads or writes these.
-    struct Row { int top; const char* check; const char* caption; const char* ammo; const char* second; const char* unlimited; };
+    struct Row {
+        int top;
+        const char* check;
+        const char* caption;
+        const char* ammo;
+        const char* second;
+        const char* unlimited;
+    };
     const Row rows[] = {
         {1260, "Check1", "Pistols", nullptr, nullptr, nullptr},
         {1620, "Check2", "Shutgun", "Text2", "Text8", "Check9"},
@@ -142,11 +155,14 @@ void SavEdit::buildWeaponsPage(QWidget* page) {
         tickBox(page, row.check, row.caption, TwipsRect(120, row.top, 1335, 255));
         if (row.ammo) countBox(page, row.ammo, TwipsRect(1560, row.top, 855, 285), 5);
         if (row.second) countBox(page, row.second, TwipsRect(2520, row.top, 975, 285), 5);
-        if (row.unlimited) tickBox(page, row.unlimited, "Unlimited", TwipsRect(3720, row.top, 1095, 255));
+        if (row.unlimited)
+            tickBox(page, row.unlimited, "Unlimited", TwipsRect(3720, row.top, 1095, 255));
     }
 }
 
-QString SavEdit::loadingFile() const { return fmLoad_.FileName; }
+QString SavEdit::loadingFile() const {
+    return fmLoad_.FileName;
+}
 
 void SavEdit::resetControls() {
     // A load relies on which settings raise change events, so it starts from what a freshly
@@ -217,11 +233,12 @@ void SavEdit::unlimitedClicked(const Item& item) {
 void SavEdit::Save_Click() {
     for (const Item& item : items_) {
         if (*item.unlimited || (*item.count >= 0 && *item.count <= kUnlimitedCount)) continue;
-        ShowMessage(window(), QStringLiteral("%1\n\nThe %2 count %3 cannot be saved: a count must lie "
-                                             "between 0 and 65,535 (65,535 means unlimited).\n"
-                                             "The file was not changed.")
-                                  .arg(SaveFilePath, QString::fromLatin1(item.name))
-                                  .arg(*item.count));
+        ShowMessage(window(),
+                    QStringLiteral("%1\n\nThe %2 count %3 cannot be saved: a count must lie "
+                                   "between 0 and 65,535 (65,535 means unlimited).\n"
+                                   "The file was not changed.")
+                        .arg(SaveFilePath, QString::fromLatin1(item.name))
+                        .arg(*item.count));
         return;
     }
     if (wrongSize_ &&
@@ -232,7 +249,8 @@ void SavEdit::Save_Click() {
         return;
 
     std::vector<std::uint8_t>& image = Savegame().SaveData;
-    for (const Item& item : items_) PutCount(image, item.offset, *item.unlimited, *item.count);
+    for (const Item& item : items_)
+        PutCount(image, item.offset, *item.unlimited, *item.count);
     try {
         // A longer file keeps its bytes beyond the savegame image.
         const std::vector<std::uint8_t> current = ReadWholeFile(SaveFilePath.toStdString());
@@ -247,7 +265,9 @@ void SavEdit::Save_Click() {
     }
 }
 
-void SavEdit::resizeEvent(QResizeEvent*) { Form_Resize(); }
+void SavEdit::resizeEvent(QResizeEvent*) {
+    Form_Resize();
+}
 
 void SavEdit::Form_Resize() {
     const int top = Px(kTabTop);

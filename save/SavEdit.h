@@ -19,7 +19,7 @@ class SSTab;
 
 class SavEdit : public ChildForm {
     Q_OBJECT
-public:
+  public:
     explicit SavEdit(FMLoad& fmLoad, QWidget* parent = nullptr);
 
     // The window's state, in the order the editor keeps it.
@@ -35,12 +35,12 @@ public:
 
     void Save_Click();
 
-protected:
+  protected:
     void Form_Load() override;
     QString loadingFile() const override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     // One editable item: its count box, its tick box and the fields they feed.
     struct Item {
         const char* name;

@@ -36,7 +36,7 @@ void PutCount(std::vector<std::uint8_t>& image, std::size_t offset, bool unlimit
 
 // The savegame module: the image of the last loaded savegame, kept for the whole run.
 class SavegameModule {
-public:
+  public:
     // The image of the last loaded savegame, always kSavegameSize bytes once loaded.
     std::vector<std::uint8_t> SaveData;
 

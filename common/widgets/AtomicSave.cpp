@@ -10,8 +10,8 @@ void SaveFileAtomically(const QString& path, const QByteArray& data) {
     const std::string file = path.toStdString();
     QSaveFile out(path);
     if (!out.open(QIODevice::WriteOnly))
-        throw RunError(ErrPathFileAccess, "Cannot write the file: " + out.errorString().toStdString(),
-                       file);
+        throw RunError(ErrPathFileAccess,
+                       "Cannot write the file: " + out.errorString().toStdString(), file);
     // A short write can still commit on this Qt version and replace the file with a truncated
     // copy, so every byte must be accounted for before committing.
     if (out.write(data) != data.size() || !out.flush()) {

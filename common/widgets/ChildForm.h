@@ -13,7 +13,7 @@ namespace rozo {
 
 class ChildForm : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit ChildForm(QWidget* parent = nullptr);
 
     bool isLoaded() const { return loaded_; }
@@ -30,7 +30,7 @@ public:
     // The client size the form is designed for; its frame opens at this size.
     QSize sizeHint() const override { return designSize_; }
 
-protected:
+  protected:
     void setDesignSize(QSize size) {
         designSize_ = size;
         resize(size);
@@ -46,7 +46,7 @@ protected:
 
     void closeEvent(QCloseEvent* event) override;
 
-private:
+  private:
     QMdiSubWindow* subWindow_ = nullptr;
     QSize designSize_;
     bool loaded_ = false;

@@ -19,12 +19,14 @@ QString pickWithDialog(QWidget* parent, const QString& nameFilter) {
 
 QString FMLoad::nameFilter() const {
     const QStringList parts = Filter.split(QLatin1Char('|'));
-    return parts.size() >= 2 ? QStringLiteral("%1 (%2)").arg(parts[0].section(QLatin1Char('('), 0, 0).trimmed(), parts[1])
+    return parts.size() >= 2 ? QStringLiteral("%1 (%2)").arg(
+                                   parts[0].section(QLatin1Char('('), 0, 0).trimmed(), parts[1])
                              : Filter;
 }
 
 bool FMLoad::ShowOpen(QWidget* parent) {
-    const QString path = picker_ ? picker_(parent, nameFilter()) : pickWithDialog(parent, nameFilter());
+    const QString path =
+        picker_ ? picker_(parent, nameFilter()) : pickWithDialog(parent, nameFilter());
     if (path.isEmpty()) return false;
     FileName = path;
     FileTitle = QFileInfo(path).fileName();

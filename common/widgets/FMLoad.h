@@ -10,7 +10,7 @@ class QWidget;
 namespace rozo {
 
 class FMLoad {
-public:
+  public:
     // The filter in the dialog's "label|pattern" form.
     QString Filter = QStringLiteral("Levels (*.vlx)|*.vlx");
     QString FileName;  // full path of the chosen file
@@ -27,7 +27,7 @@ public:
     // Filter as the dialog takes it: "Levels (*.vlx)".
     QString nameFilter() const;
 
-private:
+  private:
     Picker picker_;
 };
 

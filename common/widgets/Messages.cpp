@@ -36,8 +36,7 @@ bool AskYesNo(QWidget* parent, const QString& text) {
 }
 
 QString FailureText(const RunError& error, const QString& fallbackFile) {
-    const QString file =
-        error.file().empty() ? fallbackFile : QString::fromStdString(error.file());
+    const QString file = error.file().empty() ? fallbackFile : QString::fromStdString(error.file());
     QString text = QString::fromStdString(error.what());
     if (error.offset()) text += QStringLiteral(" (at byte %1)").arg(*error.offset());
     text += QStringLiteral(".\nError %1").arg(error.number());
@@ -45,7 +44,11 @@ QString FailureText(const RunError& error, const QString& fallbackFile) {
     return text;
 }
 
-void SetMessageHandler(MessageHandler handler) { messageHandler() = std::move(handler); }
-void SetQuestionHandler(QuestionHandler handler) { questionHandler() = std::move(handler); }
+void SetMessageHandler(MessageHandler handler) {
+    messageHandler() = std::move(handler);
+}
+void SetQuestionHandler(QuestionHandler handler) {
+    questionHandler() = std::move(handler);
+}
 
 } // namespace rozo

@@ -10,7 +10,6 @@ namespace rozo {
 
 class RunError;
 
-
 // A modal box with the text, one OK button and the tool's title.
 void ShowMessage(QWidget* parent, const QString& text);
 

@@ -23,19 +23,29 @@ QWidget* SSTab::addPage(const QString& caption) {
     return page;
 }
 
-QWidget* SSTab::page(int index) const { return pages_.value(index); }
-int SSTab::pageCount() const { return int(pages_.size()); }
-int SSTab::currentIndex() const { return tabBar_->currentIndex(); }
-void SSTab::setCurrentIndex(int index) { tabBar_->setCurrentIndex(index); }
+QWidget* SSTab::page(int index) const {
+    return pages_.value(index);
+}
+int SSTab::pageCount() const {
+    return int(pages_.size());
+}
+int SSTab::currentIndex() const {
+    return tabBar_->currentIndex();
+}
+void SSTab::setCurrentIndex(int index) {
+    tabBar_->setCurrentIndex(index);
+}
 
 void SSTab::showCurrentPage() {
-    for (int i = 0; i < pages_.size(); ++i) pages_[i]->setVisible(i == tabBar_->currentIndex());
+    for (int i = 0; i < pages_.size(); ++i)
+        pages_[i]->setVisible(i == tabBar_->currentIndex());
     tabBar_->raise();
 }
 
 void SSTab::resizeEvent(QResizeEvent*) {
     tabBar_->setGeometry(0, 0, width(), tabBar_->sizeHint().height());
-    for (QWidget* page : pages_) page->setGeometry(rect());
+    for (QWidget* page : pages_)
+        page->setGeometry(rect());
 }
 
 void SSTab::paintEvent(QPaintEvent*) {

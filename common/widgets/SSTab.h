@@ -10,7 +10,7 @@ namespace rozo {
 
 class SSTab : public QWidget {
     Q_OBJECT
-public:
+  public:
     explicit SSTab(QWidget* parent = nullptr);
 
     // Adds a page with a caption and returns it; place controls on it in control coordinates.
@@ -21,11 +21,11 @@ public:
     void setCurrentIndex(int index);
     QTabBar* tabBar() const { return tabBar_; }
 
-protected:
+  protected:
     void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
-private:
+  private:
     void showCurrentPage();
 
     QTabBar* tabBar_;

@@ -1,8 +1,8 @@
+#include "Rozodivova.h"
 #include "FMLoad.h"
 #include "LevEdit.h"
 #include "MessageRecorder.h"
 #include "ModalPoller.h"
-#include "Rozodivova.h"
 #include "SavEdit.h"
 #include "Savegame.h"
 #include "TempDir.h"
@@ -25,14 +25,16 @@ namespace {
 
 std::vector<std::uint8_t> savegame() {
     std::vector<std::uint8_t> bytes(kSavegameSize);
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i % 199 + 1);
-    for (std::size_t i = 404; i < 410; ++i) bytes[i] = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(i % 199 + 1);
+    for (std::size_t i = 404; i < 410; ++i)
+        bytes[i] = 0;
     bytes[406] = 3;
     return bytes;
 }
 
 class RozodivovaTest : public ::testing::Test {
-protected:
+  protected:
     RozodivovaTest() {
         window.show();
         window.fmLoad().setPicker([this](QWidget*, const QString&) {
@@ -40,13 +42,16 @@ protected:
             return QString::fromStdString(chosen);
         });
     }
-    std::string file(const std::string& relative, const std::vector<std::uint8_t>& bytes = savegame()) {
+    std::string file(const std::string& relative,
+                     const std::vector<std::uint8_t>& bytes = savegame()) {
         const std::filesystem::path path = dir.path() / relative;
         std::filesystem::create_directories(path.parent_path());
         test::WriteBytes(path.string(), bytes);
         return path.string();
     }
-    QAction* action(const char* name) { return window.findChild<QAction*>(QString::fromLatin1(name)); }
+    QAction* action(const char* name) {
+        return window.findChild<QAction*>(QString::fromLatin1(name));
+    }
     QMenu* fileMenu() { return window.findChild<QMenu*>(QStringLiteral("Mnu_File")); }
 
     test::TempDir dir;
@@ -60,7 +65,8 @@ TEST_F(RozodivovaTest, TheMainWindowHasItsCaptionAndFileMenu) {
     EXPECT_EQ(window.windowTitle(), "RozodiVovaor");
     EXPECT_EQ(window.mdiArea()->background().color(), QColor(128, 128, 128));
     QStringList items;
-    for (QAction* a : fileMenu()->actions()) items << (a->isSeparator() ? "-" : a->text());
+    for (QAction* a : fileMenu()->actions())
+        items << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(items, (QStringList{"Open", "Save", "Save As...", "Close", "-", "Quit"}));
     EXPECT_EQ(action("Mnu_File_Open")->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(window.fmLoad().nameFilter(), "Levels (*.vlx)");
@@ -70,12 +76,23 @@ TEST_F(RozodivovaTest, TheMainWindowHasItsCaptionAndFileMenu) {
 
 TEST_F(RozodivovaTest, TheFileTitleAloneChoosesTheWindow) {
     enum Opens { Nothing, Editor, Viewer };
-    struct Case { const char* relative; Opens opens; };
+    struct Case {
+        const char* relative;
+        Opens opens;
+    };
     const Case cases[] = {
-        {"SaveGame.0", Editor},      {"SAVEGAME.12", Editor},    {"savegame", Editor},
-        {"savegame.vlx", Editor},    {"save.0", Nothing},        {"savegam", Nothing},
-        {"savegame.dir/a.txt", Nothing}, {"Level.VLX", Viewer},  {"x.vlx", Viewer},
-        {"vlx", Viewer},             {"level.vl", Nothing},      {"", Nothing},
+        {"SaveGame.0", Editor},
+        {"SAVEGAME.12", Editor},
+        {"savegame", Editor},
+        {"savegame.vlx", Editor},
+        {"save.0", Nothing},
+        {"savegam", Nothing},
+        {"savegame.dir/a.txt", Nothing},
+        {"Level.VLX", Viewer},
+        {"x.vlx", Viewer},
+        {"vlx", Viewer},
+        {"level.vl", Nothing},
+        {"", Nothing},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);
@@ -136,7 +153,8 @@ TEST_F(RozodivovaTest, EditingASavegameEndToEnd) {
     QMenu* menu = fileMenu();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
-    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action("Mnu_File_Open")).center());
+    QTest::mouseClick(menu, Qt::LeftButton, {},
+                      menu->actionGeometry(action("Mnu_File_Open")).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.savEdit() && window.savEdit()->isVisible(); }));
 
     SavEdit* edit = window.savEdit();

@@ -1,7 +1,7 @@
+#include "SavEdit.h"
 #include "FMLoad.h"
 #include "MessageRecorder.h"
 #include "SSTab.h"
-#include "SavEdit.h"
 #include "Savegame.h"
 #include "TempDir.h"
 
@@ -30,8 +30,10 @@ using Bytes = std::vector<std::uint8_t>;
 // `set` says otherwise.
 Bytes savegame(std::map<std::size_t, std::uint8_t> set = {}, std::size_t size = kSavegameSize) {
     Bytes bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 13 % 251 + 1);
-    for (std::size_t i = 404; i < 410 && i < size; ++i) bytes[i] = 0;
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 13 % 251 + 1);
+    for (std::size_t i = 404; i < 410 && i < size; ++i)
+        bytes[i] = 0;
     if (size > 492) bytes[492] = 5;
     for (auto [offset, value] : set)
         if (offset < size) bytes[offset] = value;
@@ -39,7 +41,7 @@ Bytes savegame(std::map<std::size_t, std::uint8_t> set = {}, std::size_t size = 
 }
 
 class SavEditTest : public ::testing::Test {
-protected:
+  protected:
     SavEditTest() {
         area.resize(900, 700);
         area.show();
@@ -70,7 +72,9 @@ protected:
         QTest::keyClick(edit, Qt::Key_Delete);
         QTest::keyClicks(edit, text);
     }
-    void click(const char* name) { QTest::mouseClick(tick(name), Qt::LeftButton, {}, QPoint(8, 8)); }
+    void click(const char* name) {
+        QTest::mouseClick(tick(name), Qt::LeftButton, {}, QPoint(8, 8));
+    }
     void save() { QTest::mouseClick(control<QPushButton>("Save"), Qt::LeftButton); }
 
     test::TempDir dir;
@@ -81,7 +85,8 @@ protected:
 };
 
 TEST_F(SavEditTest, LoadShowsTheLevelAndTheCounts) {
-    ASSERT_TRUE(open(write(savegame({{404, 0x2C}, {405, 0x01}, {406, 7}, {408, 255}, {409, 255}}))));
+    ASSERT_TRUE(
+        open(write(savegame({{404, 0x2C}, {405, 0x01}, {406, 7}, {408, 255}, {409, 255}}))));
     EXPECT_TRUE(boxes.messages.isEmpty());
     EXPECT_TRUE(edit->isVisible());
     EXPECT_EQ(control<QLabel>("LevelName")->text(), "Level name:Red Quarry");
@@ -107,7 +112,10 @@ TEST_F(SavEditTest, AnUnknownLevelLeavesBareCaptions) {
 }
 
 TEST_F(SavEditTest, SaveWritesTypedCountsAndNothingElse) {
-    struct Case { const char* typed; std::uint8_t low, high; };
+    struct Case {
+        const char* typed;
+        std::uint8_t low, high;
+    };
     const Case cases[] = {{"12", 12, 0},  {"300", 0x2C, 1}, {"abc", 0, 0},
                           {"2.5", 2, 0},  {"3.5", 4, 0},    {"65535", 255, 255},
                           {"1 2", 12, 0}, {"&H1F", 31, 0},  {"", 0, 0}};
@@ -186,7 +194,8 @@ TEST_F(SavEditTest, ReopeningAfterCloseStartsFromFreshFlags) {
 
     const std::string second = write(savegame({{404, 3}, {406, 4}, {408, 5}}), "savegame.2");
     ASSERT_TRUE(open(second));
-    for (const char* name : {"UnSMid", "UnLMid", "UnFlares"}) EXPECT_FALSE(tick(name)->isChecked()) << name;
+    for (const char* name : {"UnSMid", "UnLMid", "UnFlares"})
+        EXPECT_FALSE(tick(name)->isChecked()) << name;
     EXPECT_FALSE(edit->LMidUnlimited || edit->SMidUnlimited || edit->FlaresUnlimited);
     save();
     const Bytes written = test::ReadBytes(second);
@@ -196,7 +205,11 @@ TEST_F(SavEditTest, ReopeningAfterCloseStartsFromFreshFlags) {
 }
 
 TEST_F(SavEditTest, SaveRefusesCountsThatDoNotFitTwoBytes) {
-    struct Case { const char* box; const char* typed; const char* item; };
+    struct Case {
+        const char* box;
+        const char* typed;
+        const char* item;
+    };
     const Case cases[] = {{"NumFlares", "70000", "Flares"},
                           {"NumSMid", "-5", "Small Midipack"},
                           {"NumLMid", "99999", "Large Midipack"}};
@@ -236,11 +249,15 @@ TEST_F(SavEditTest, AShortFileLoadsWithZeroCountsAfterTheWarning) {
 }
 
 TEST_F(SavEditTest, SavingAWrongSizedFileAsksFirst) {
-    struct Case { std::size_t size; bool answer; };
+    struct Case {
+        std::size_t size;
+        bool answer;
+    };
     for (const Case c : {Case{7000, false}, Case{7000, true}, Case{8000, true}}) {
         SCOPED_TRACE(testing::Message() << c.size << " " << c.answer);
         const Bytes original = savegame({{406, 2}}, c.size);
-        const std::string path = write(original, "savegame." + std::to_string(c.size) + (c.answer ? "y" : "n"));
+        const std::string path =
+            write(original, "savegame." + std::to_string(c.size) + (c.answer ? "y" : "n"));
         ASSERT_TRUE(open(path));
         boxes.answer = c.answer;
         boxes.questions.clear();
@@ -258,7 +275,8 @@ TEST_F(SavEditTest, SavingAWrongSizedFileAsksFirst) {
                     ASSERT_EQ(written[i], original[i]) << i;
                 }
             }
-            for (std::size_t i = kSavegameSize; i < c.size; ++i) ASSERT_EQ(written[i], original[i]) << i;
+            for (std::size_t i = kSavegameSize; i < c.size; ++i)
+                ASSERT_EQ(written[i], original[i]) << i;
         }
         edit->subWindow()->close();
     }
@@ -316,7 +334,9 @@ TEST_F(SavEditTest, FailedSavesLeaveTheFileAsItWas) {
     save();
     EXPECT_EQ(boxes.messages.size(), 3);
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_EQ(std::filesystem::directory_iterator(dir.path()) == std::filesystem::directory_iterator(), true);
+    EXPECT_EQ(std::filesystem::directory_iterator(dir.path()) ==
+                  std::filesystem::directory_iterator(),
+              true);
 }
 
 TEST_F(SavEditTest, ReadOnlyFileOrFolderIsReportedAndLeftAlone) {
@@ -326,7 +346,8 @@ TEST_F(SavEditTest, ReadOnlyFileOrFolderIsReportedAndLeftAlone) {
     ASSERT_TRUE(open(path));
     type("NumSMid", "5");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
-    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
+                                                 std::filesystem::perms::owner_exec);
     save();
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
     EXPECT_EQ(boxes.messages.size(), 1);
@@ -346,13 +367,17 @@ TEST_F(SavEditTest, TheTabFollowsTheWindowAndNeverGetsANegativeHeight) {
 
 TEST_F(SavEditTest, ControlsSitWhereTheLayoutPutsThem) {
     ASSERT_TRUE(open(write(savegame())));
-    struct Case { const char* name; QRect geometry; };
-    const Case cases[] = {
-        {"Save", QRect(8, 344, 89, 25)},       {"QuitAll", QRect(384, 344, 153, 25)},
-        {"NumSMid", QRect(88, 60, 49, 19)},    {"UnFlares", QRect(152, 112, 65, 17)},
-        {"Text8", QRect(168, 108, 65, 19)},    {"Check15", QRect(8, 252, 89, 17)},
+    struct Case {
+        const char* name;
+        QRect geometry;
     };
-    for (const Case& c : cases) EXPECT_EQ(control(c.name)->geometry(), c.geometry) << c.name;
+    const Case cases[] = {
+        {"Save", QRect(8, 344, 89, 25)},    {"QuitAll", QRect(384, 344, 153, 25)},
+        {"NumSMid", QRect(88, 60, 49, 19)}, {"UnFlares", QRect(152, 112, 65, 17)},
+        {"Text8", QRect(168, 108, 65, 19)}, {"Check15", QRect(8, 252, 89, 17)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(control(c.name)->geometry(), c.geometry) << c.name;
     EXPECT_EQ(box("NumLMid")->maxLength(), 5);
     EXPECT_EQ(box("Text2")->maxLength(), 5);
     EXPECT_GT(box("NumFlares")->maxLength(), 5);

@@ -1,5 +1,5 @@
-#include "RunError.h"
 #include "Savegame.h"
+#include "RunError.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -11,14 +11,18 @@ namespace {
 
 std::vector<std::uint8_t> patterned(std::size_t size) {
     std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
+    for (std::size_t i = 0; i < size; ++i)
+        bytes[i] = static_cast<std::uint8_t>(i * 7 % 251 + 1);
     return bytes;
 }
 
 } // namespace
 
 TEST(Savegame, LoadingKeepsTheFirst7743BytesAndWarnsOnOtherSizes) {
-    struct Case { std::size_t size; bool warned; };
+    struct Case {
+        std::size_t size;
+        bool warned;
+    };
     const Case cases[] = {{7743, false}, {7000, true}, {8000, true}, {0, true}, {492, true}};
     for (const Case& c : cases) {
         test::TempDir dir;
@@ -26,7 +30,8 @@ TEST(Savegame, LoadingKeepsTheFirst7743BytesAndWarnsOnOtherSizes) {
         test::WriteBytes(dir.file("savegame.1"), file);
         SavegameModule module;
         bool warned = false;
-        const std::uint8_t level = module.LoadSavegame(dir.file("savegame.1"), [&] { warned = true; });
+        const std::uint8_t level =
+            module.LoadSavegame(dir.file("savegame.1"), [&] { warned = true; });
 
         SCOPED_TRACE(c.size);
         EXPECT_EQ(warned, c.warned);
@@ -52,9 +57,13 @@ TEST(Savegame, ReadsCountsAndTheLevelNumber) {
 }
 
 TEST(Savegame, PutCountWritesLowHighOrTheUnlimitedMarker) {
-    struct Case { bool unlimited; std::int32_t count; std::uint8_t low, high; };
-    const Case cases[] = {{false, 12, 12, 0}, {false, 300, 0x2C, 1}, {false, 0, 0, 0},
-                          {false, 65535, 255, 255}, {true, 7, 255, 255}, {true, -4, 255, 255}};
+    struct Case {
+        bool unlimited;
+        std::int32_t count;
+        std::uint8_t low, high;
+    };
+    const Case cases[] = {{false, 12, 12, 0},       {false, 300, 0x2C, 1}, {false, 0, 0, 0},
+                          {false, 65535, 255, 255}, {true, 7, 255, 255},   {true, -4, 255, 255}};
     for (const Case& c : cases) {
         std::vector<std::uint8_t> image(kSavegameSize, 9);
         PutCount(image, kFlaresOffset, c.unlimited, c.count);

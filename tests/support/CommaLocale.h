@@ -9,7 +9,7 @@
 namespace rozo::test {
 
 class CommaLocale {
-public:
+  public:
     CommaLocale() {
         const char* old = std::setlocale(LC_NUMERIC, nullptr);
         saved_ = old ? old : "C";
@@ -33,7 +33,7 @@ public:
         return now && std::string(now) == "de_DE.UTF-8";
     }
 
-private:
+  private:
     std::string saved_;
 };
 

@@ -10,7 +10,7 @@
 namespace rozo::test {
 
 class MessageRecorder {
-public:
+  public:
     explicit MessageRecorder(bool answer = false) : answer(answer) {
         SetMessageHandler([this](const QString& text) { messages.append(text); });
         SetQuestionHandler([this](const QString& text) {

@@ -13,7 +13,7 @@
 namespace rozo::test {
 
 class ModalPoller {
-public:
+  public:
     explicit ModalPoller(std::function<void(QWidget*)> act, int deadlineMs = 10000)
         : act_(std::move(act)), deadlineMs_(deadlineMs) {
         clock_.start();
@@ -27,7 +27,7 @@ public:
     ModalPoller(const ModalPoller&) = delete;
     ModalPoller& operator=(const ModalPoller&) = delete;
 
-private:
+  private:
     void poll() {
         QWidget* modal = QApplication::activeModalWidget();
         if (modal && !acted_) {
