@@ -1,0 +1,27 @@
+#pragma once
+// A list of vertex IDs addressed by index, as AddLine, AddTriangle and AddRectangle take their
+// corners: entry `index` is read for index 1, 2, ... whatever the list's first index is. A list
+// starting at index 0 thus has its entry 0 ignored; {1, 2, 3} starts at 1.
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+namespace rozo::mesh {
+
+class VertexIDArray {
+public:
+    VertexIDArray(std::initializer_list<std::int32_t> ids, std::int32_t firstIndex = 1)
+        : ids_(ids), first_(firstIndex) {}
+    VertexIDArray(std::vector<std::int32_t> ids, std::int32_t firstIndex = 1)
+        : ids_(std::move(ids)), first_(firstIndex) {}
+
+    // The entry at `index`; raises error 9 when the list has no such index.
+    std::int32_t At(std::int32_t index) const;
+
+private:
+    std::vector<std::int32_t> ids_;
+    std::int32_t first_;
+};
+
+} // namespace rozo::mesh
