@@ -57,7 +57,9 @@ AtomicTextFile::AtomicTextFile(std::string target)
         ::fchmod(fd_, old.st_mode & 07777); // best effort, like any copy of the old mode
 }
 
-AtomicTextFile::~AtomicTextFile() { discard(); }
+AtomicTextFile::~AtomicTextFile() {
+    discard();
+}
 
 void AtomicTextFile::discard() noexcept {
     if (fd_ >= 0) ::close(fd_);

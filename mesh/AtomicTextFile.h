@@ -14,7 +14,7 @@
 namespace rozo::mesh {
 
 class AtomicTextFile {
-public:
+  public:
     // Creates the temporary file in the target's folder.
     explicit AtomicTextFile(std::string target);
     ~AtomicTextFile();
@@ -27,7 +27,7 @@ public:
     // Flushes the bytes to the disk and renames the temporary file over the target.
     void Commit();
 
-private:
+  private:
     [[noreturn]] void fail(int err, const std::string& what);
     void discard() noexcept;
 

@@ -10,7 +10,7 @@
 namespace rozo::mesh {
 
 class Direct3DDevice7 {
-public:
+  public:
     virtual ~Direct3DDevice7() = default;
 
     // Bracket the drawing of one mesh.

@@ -6,7 +6,7 @@
 namespace rozo::mesh {
 
 class DirectDrawSurface7 {
-public:
+  public:
     DirectDrawSurface7() = default;
     virtual ~DirectDrawSurface7() = default;
     DirectDrawSurface7(const DirectDrawSurface7&) = delete;

@@ -20,7 +20,8 @@ void DirectX7::MatrixMultiply(D3DMATRIX& result, const D3DMATRIX& a, const D3DMA
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
             float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += pa[row * 4 + k] * pb[k * 4 + col];
+            for (int k = 0; k < 4; ++k)
+                sum += pa[row * 4 + k] * pb[k * 4 + col];
             product[row * 4 + col] = sum;
         }
     result = std::bit_cast<D3DMATRIX>(product);

@@ -7,7 +7,7 @@
 namespace rozo::mesh {
 
 class DirectX7 {
-public:
+  public:
     // `m` becomes the identity.
     void IdentityMatrix(D3DMATRIX& m) const;
 

@@ -31,7 +31,7 @@ constexpr std::string_view kRectangleHeader = ";Rectangles\r\n;-NumRectangles\r\
 
 // Collects lines in a fixed buffer and hands it to the file whenever it fills up.
 class LineBuffer {
-public:
+  public:
     explicit LineBuffer(AtomicTextFile& file) : file_(file), data_(new char[kSize]) {}
 
     // Room for at least `bytes` more bytes, returned as the place to write them.
@@ -53,7 +53,7 @@ public:
         return out + text.size();
     }
 
-private:
+  private:
     static constexpr std::size_t kSize = 1 << 20;
     AtomicTextFile& file_;
     std::unique_ptr<char[]> data_;

@@ -48,7 +48,8 @@ void Qor3D_Mesh::Render(Direct3DDevice7& RenderDevice) {
         fillEnd(line.Vertex2, LitVertices[2], 1);
         // No texture for the line's TextureID skips the step: the device keeps its texture.
         if (DirectDrawSurface7* texture = Textures->GetText(line.TextureID))
-            skippingFailure([&] { CheckStatus(RenderDevice.SetTexture(0, texture), "SetTexture"); });
+            skippingFailure(
+                [&] { CheckStatus(RenderDevice.SetTexture(0, texture), "SetTexture"); });
         skippingFailure([&] {
             CheckStatus(
                 RenderDevice.DrawPrimitive(D3DPT_LINELIST, D3DFVF_LVERTEX, &LitVertices[1], 2, 0),
@@ -86,14 +87,17 @@ void Qor3D_Mesh::SetPosition(float x, float y, float Z) {
         throw RunError(ErrFloatingPoint,
                        "Floating-point error: the displacement of SetPosition is out of range");
     const std::size_t triangles = Triangles.size();
-    for (std::size_t i = 0; i < triangles; ++i) Triangles[i]->Move(d.x, d.y, d.z);
+    for (std::size_t i = 0; i < triangles; ++i)
+        Triangles[i]->Move(d.x, d.y, d.z);
     const std::size_t rectangles = Rectangles.size();
-    for (std::size_t i = 0; i < rectangles; ++i) Rectangles[i]->Move(d.x, d.y, d.z);
+    for (std::size_t i = 0; i < rectangles; ++i)
+        Rectangles[i]->Move(d.x, d.y, d.z);
 }
 
 void Qor3D_Mesh::Rotate(const Value& x, const Value& y, const Value& Z) {
     const std::size_t rectangles = Rectangles.size();
-    for (std::size_t i = 0; i < rectangles; ++i) Rectangles[i]->Rotate(x, y, Z);
+    for (std::size_t i = 0; i < rectangles; ++i)
+        Rectangles[i]->Rotate(x, y, Z);
 }
 
 } // namespace rozo::mesh

@@ -12,9 +12,9 @@ namespace rozo::mesh::detail {
 std::size_t CornerSlot(const Value& VertID, int cornerCount) {
     const std::int32_t id = VertID.ToInt32();
     if (id < 1 || id > cornerCount)
-        throw RunError(ErrSubscriptOutOfRange,
-                       "Subscript out of range: corner " + std::to_string(id) + " of " +
-                           std::to_string(cornerCount));
+        throw RunError(ErrSubscriptOutOfRange, "Subscript out of range: corner " +
+                                                   std::to_string(id) + " of " +
+                                                   std::to_string(cornerCount));
     return static_cast<std::size_t>(id - 1);
 }
 

@@ -8,15 +8,17 @@ namespace rozo::mesh {
 namespace {
 
 template <class Item>
-const std::shared_ptr<Item>& itemAt(const std::vector<std::shared_ptr<Item>>& list,
-                                    std::int32_t id, const char* what) {
+const std::shared_ptr<Item>& itemAt(const std::vector<std::shared_ptr<Item>>& list, std::int32_t id,
+                                    const char* what) {
     if (id < 1 || static_cast<std::size_t>(id) > list.size())
         throw RunError(ErrSubscriptOutOfRange, std::string("Subscript out of range: no ") + what +
                                                    " has ID " + std::to_string(id));
     return list[static_cast<std::size_t>(id) - 1];
 }
 
-std::int32_t countOf(std::size_t n) { return static_cast<std::int32_t>(n); }
+std::int32_t countOf(std::size_t n) {
+    return static_cast<std::int32_t>(n);
+}
 
 } // namespace
 
@@ -43,8 +45,8 @@ void Qor3D_Mesh::AddLine(const VertexIDArray& VerticesIDs, std::int32_t TextureI
 void Qor3D_Mesh::AddPoint(std::int32_t, std::int32_t) {}
 
 template <class Primitive>
-std::shared_ptr<Primitive> Qor3D_Mesh::buildPrimitive(const VertexIDArray& VerticesIDs,
-                                                      int corners, std::int32_t TextureID) const {
+std::shared_ptr<Primitive> Qor3D_Mesh::buildPrimitive(const VertexIDArray& VerticesIDs, int corners,
+                                                      std::int32_t TextureID) const {
     auto primitive = std::make_shared<Primitive>();
     for (std::int32_t k = 1; k <= corners; ++k) {
         const std::int32_t id = VerticesIDs.At(k);
@@ -110,15 +112,23 @@ void Qor3D_Mesh::Clear() {
 
 void Qor3D_Mesh::LoadDXF(const std::string&) {}
 
-void Qor3D_Mesh::SetTextureUse(std::int32_t Use) { TextureUse = Use != 1; }
+void Qor3D_Mesh::SetTextureUse(std::int32_t Use) {
+    TextureUse = Use != 1;
+}
 
 void Qor3D_Mesh::AddTexture(std::shared_ptr<DirectDrawSurface7> Texture) {
     Textures->Add(std::move(Texture));
 }
 
-std::int32_t Qor3D_Mesh::GetTriangleCount() const { return countOf(Triangles.size()); }
-std::int32_t Qor3D_Mesh::GetRectangleCount() const { return countOf(Rectangles.size()); }
-std::int32_t Qor3D_Mesh::GetVertexCount() const { return countOf(Vertices.size()); }
+std::int32_t Qor3D_Mesh::GetTriangleCount() const {
+    return countOf(Triangles.size());
+}
+std::int32_t Qor3D_Mesh::GetRectangleCount() const {
+    return countOf(Rectangles.size());
+}
+std::int32_t Qor3D_Mesh::GetVertexCount() const {
+    return countOf(Vertices.size());
+}
 
 std::shared_ptr<QorMeshTriangle> Qor3D_Mesh::GetTriangle(std::int32_t TriangleID) const {
     return itemAt(Triangles, TriangleID, "triangle");

@@ -36,7 +36,7 @@
 namespace rozo::mesh {
 
 class Qor3D_Mesh {
-public:
+  public:
     Qor3D_Mesh();
     Qor3D_Mesh(const Qor3D_Mesh&) = delete;
     Qor3D_Mesh& operator=(const Qor3D_Mesh&) = delete;
@@ -138,7 +138,7 @@ public:
     D3DVECTOR GetPosition() const { return Position; }
     D3DVECTOR GetRotation() const { return Rotation; }
 
-private:
+  private:
     template <class Primitive>
     std::shared_ptr<Primitive> buildPrimitive(const VertexIDArray& VerticesIDs, int corners,
                                               std::int32_t TextureID) const;

@@ -86,8 +86,7 @@ D3DMATRIX QorMeshRectangle::TranslationMatrix(const D3DMATRIX& M, float x, float
     return MultiplyMatrices(T, M);
 }
 
-void QorMeshRectangle::Render(Direct3DDevice7& Device, bool Selected,
-                              DirectDrawSurface7* Texture) {
+void QorMeshRectangle::Render(Direct3DDevice7& Device, bool Selected, DirectDrawSurface7* Texture) {
     DirectX7().IdentityMatrix(WorldMatrix);
     WorldMatrix = RotationMatrix(WorldMatrix, Rotation.x, Rotation.y, Rotation.z);
     WorldMatrix = TranslationMatrix(WorldMatrix, Position.x, Position.y, Position.z);

@@ -19,7 +19,7 @@
 namespace rozo::mesh {
 
 class QorMeshRectangle {
-public:
+  public:
     // Texture number of the rectangle, looked up in the texture source when Render is given no
     // texture.
     std::int32_t TextureID = 0;
@@ -72,7 +72,7 @@ public:
         textures_ = std::move(source);
     }
 
-private:
+  private:
     using Fan = std::array<D3DLVERTEX, 5>;
 
     void BuildVertices();

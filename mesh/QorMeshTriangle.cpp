@@ -21,8 +21,8 @@ void QorMeshTriangle::Render(Direct3DDevice7& Device) {
                 "DrawPrimitive");
 }
 
-void QorMeshTriangle::SetVertex(const Value& VertID, const Value& x, const Value& y,
-                                const Value& Z, std::int32_t VectorMeshID) {
+void QorMeshTriangle::SetVertex(const Value& VertID, const Value& x, const Value& y, const Value& Z,
+                                std::int32_t VectorMeshID) {
     const std::size_t slot = CornerSlot(VertID, 3);
     Vectors[slot].x = x.ToSingle();
     Vectors[slot].y = y.ToSingle();

@@ -18,7 +18,7 @@
 namespace rozo::mesh {
 
 class QorMeshTriangle {
-public:
+  public:
     // Texture number of the triangle, looked up in the texture source when drawn.
     std::int32_t TextureID = 0;
 
@@ -52,7 +52,7 @@ public:
         textures_ = std::move(source);
     }
 
-private:
+  private:
     void BuildVertices();
 
     std::array<D3DVECTOR, 3> Vectors{};

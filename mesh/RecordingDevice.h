@@ -13,21 +13,21 @@
 namespace rozo::mesh {
 
 class RecordingDevice : public Direct3DDevice7 {
-public:
+  public:
     enum class Call { BeginScene, EndScene, SetTransform, SetTexture, DrawPrimitive };
 
     // One call as it was made. Only the fields of its kind are filled.
     struct Record {
         Call call = Call::BeginScene;
-        HRESULT status = D3D_OK;          // what the call returned
-        std::int32_t transformType = 0;   // SetTransform
-        D3DMATRIX matrix{};               // SetTransform
-        std::int32_t stage = 0;           // SetTexture
+        HRESULT status = D3D_OK;               // what the call returned
+        std::int32_t transformType = 0;        // SetTransform
+        D3DMATRIX matrix{};                    // SetTransform
+        std::int32_t stage = 0;                // SetTexture
         DirectDrawSurface7* surface = nullptr; // SetTexture; identity only, never dereferenced
-        std::int32_t primitiveType = 0;   // DrawPrimitive
-        std::int32_t vertexFormat = 0;    // DrawPrimitive
-        std::int32_t flags = 0;           // DrawPrimitive
-        std::vector<D3DLVERTEX> vertices; // DrawPrimitive: copies of the `count` vertices
+        std::int32_t primitiveType = 0;        // DrawPrimitive
+        std::int32_t vertexFormat = 0;         // DrawPrimitive
+        std::int32_t flags = 0;                // DrawPrimitive
+        std::vector<D3DLVERTEX> vertices;      // DrawPrimitive: copies of the `count` vertices
     };
 
     HRESULT BeginScene() override;
@@ -54,7 +54,7 @@ public:
     // Forgets the calls, the counts and the armed failures.
     void Reset();
 
-private:
+  private:
     struct Failure {
         Call call;
         std::size_t occurrence;

@@ -25,7 +25,8 @@ char* putExponent(char* out, double magnitude) {
     assert(r.ec == std::errc());
     const char* e = std::find(text, r.ptr, 'e');
     const char* mantissaEnd = e;
-    while (mantissaEnd[-1] == '0') --mantissaEnd;
+    while (mantissaEnd[-1] == '0')
+        --mantissaEnd;
     if (mantissaEnd[-1] == '.') --mantissaEnd;
     const std::size_t mantissa = static_cast<std::size_t>(mantissaEnd - text);
     std::memcpy(out, text, mantissa);

@@ -12,7 +12,7 @@
 namespace rozo::mesh {
 
 class TextureSource {
-public:
+  public:
     virtual ~TextureSource() = default;
     // The surface for `TextureID`, or null when there is none; a primitive then leaves the
     // device's texture as it is and draws anyway.
@@ -21,7 +21,7 @@ public:
 
 // Texture surfaces by texture ID, the 1-based position in the list. Append-only.
 class TextureList : public TextureSource {
-public:
+  public:
     // Appends `texture` and returns its texture ID.
     std::int32_t Add(std::shared_ptr<DirectDrawSurface7> texture);
     std::int32_t Count() const { return static_cast<std::int32_t>(surfaces_.size()); }
@@ -30,7 +30,7 @@ public:
 
     DirectDrawSurface7* GetText(std::int32_t TextureID) const override;
 
-private:
+  private:
     std::vector<std::shared_ptr<DirectDrawSurface7>> surfaces_;
 };
 

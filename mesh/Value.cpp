@@ -19,17 +19,24 @@ namespace {
     throw RunError(ErrOverflow, std::string("Overflow: the value does not fit ") + what);
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 double radixNumber(std::string_view digits, int radix, const std::string& text) {
     if (digits.empty()) typeMismatch(text);
     double value = 0;
     for (char c : digits) {
         int d = 99;
-        if (isDigit(c)) d = c - '0';
-        else if (c >= 'a' && c <= 'f') d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') d = c - 'A' + 10;
+        if (isDigit(c))
+            d = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            d = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            d = c - 'A' + 10;
         if (d >= radix) typeMismatch(text);
         value = value * radix + d;
     }
@@ -39,8 +46,10 @@ double radixNumber(std::string_view digits, int radix, const std::string& text) 
 // The number that all of `text` (blanks around it aside) spells.
 double textNumber(const std::string& text) {
     std::size_t b = 0, e = text.size();
-    while (b < e && isBlank(text[b])) ++b;
-    while (e > b && isBlank(text[e - 1])) --e;
+    while (b < e && isBlank(text[b]))
+        ++b;
+    while (e > b && isBlank(text[e - 1]))
+        --e;
     const std::string_view s = std::string_view(text).substr(b, e - b);
 
     if (s.size() >= 2 && s[0] == '&') {
@@ -54,10 +63,12 @@ double textNumber(const std::string& text) {
     std::size_t i = 0;
     if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
     bool anyDigit = false;
-    while (i < s.size() && isDigit(s[i])) number.push_back(s[i++]), anyDigit = true;
+    while (i < s.size() && isDigit(s[i]))
+        number.push_back(s[i++]), anyDigit = true;
     if (i < s.size() && s[i] == '.') {
         number.push_back(s[i++]);
-        while (i < s.size() && isDigit(s[i])) number.push_back(s[i++]), anyDigit = true;
+        while (i < s.size() && isDigit(s[i]))
+            number.push_back(s[i++]), anyDigit = true;
     }
     if (!anyDigit) typeMismatch(text);
     if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
@@ -65,7 +76,8 @@ double textNumber(const std::string& text) {
         ++i;
         if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
         const std::size_t firstDigit = i;
-        while (i < s.size() && isDigit(s[i])) number.push_back(s[i++]);
+        while (i < s.size() && isDigit(s[i]))
+            number.push_back(s[i++]);
         if (i == firstDigit) typeMismatch(text);
     }
     if (i != s.size()) typeMismatch(text);

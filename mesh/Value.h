@@ -5,20 +5,19 @@
 // 6 (overflow) for a number that does not fit the target type.
 
 #include <concepts>
-#include <limits>
-#include <type_traits>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 
 namespace rozo::mesh {
 
 class Value {
-public:
+  public:
     template <std::integral T>
-        requires(!std::same_as<T, bool>)
-    Value(T v) {
+    requires(!std::same_as<T, bool>) Value(T v) {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(std::int64_t)) {
             if (v > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max())) {
                 v_ = static_cast<double>(v);
@@ -46,7 +45,7 @@ public:
     // 3.5 is 4); raises 6 when the result does not fit, 13 for non-numeric text.
     std::int32_t ToInt32() const;
 
-private:
+  private:
     std::variant<std::int64_t, double, std::string> v_;
 };
 

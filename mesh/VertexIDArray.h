@@ -10,7 +10,7 @@
 namespace rozo::mesh {
 
 class VertexIDArray {
-public:
+  public:
     VertexIDArray(std::initializer_list<std::int32_t> ids, std::int32_t firstIndex = 1)
         : ids_(ids), first_(firstIndex) {}
     VertexIDArray(std::vector<std::int32_t> ids, std::int32_t firstIndex = 1)
@@ -19,7 +19,7 @@ public:
     // The entry at `index`; raises error 9 when the list has no such index.
     std::int32_t At(std::int32_t index) const;
 
-private:
+  private:
     std::vector<std::int32_t> ids_;
     std::int32_t first_;
 };

@@ -16,7 +16,9 @@ using Call = RecordingDevice::Call;
 
 namespace {
 
-D3DMATRIX matrixOf(const std::array<float, 16>& cells) { return std::bit_cast<D3DMATRIX>(cells); }
+D3DMATRIX matrixOf(const std::array<float, 16>& cells) {
+    return std::bit_cast<D3DMATRIX>(cells);
+}
 
 } // namespace
 
@@ -80,9 +82,9 @@ TEST(Value, ConvertsNumbersAndNumericText) {
         std::int32_t int32;
     };
     const Case cases[] = {
-        {7, 7, 7},           {2.5, 2.5f, 2},     {3.5, 3.5f, 4},         {-2.5, -2.5f, -2},
-        {"1.5", 1.5f, 2},    {" -4 ", -4, -4},   {"2.5E1", 25, 25},      {"1D2", 100, 100},
-        {"&H1F", 31, 31},    {"&o17", 15, 15},   {".5", 0.5f, 0},        {1.1f, 1.1f, 1},
+        {7, 7, 7},        {2.5, 2.5f, 2},   {3.5, 3.5f, 4},    {-2.5, -2.5f, -2},
+        {"1.5", 1.5f, 2}, {" -4 ", -4, -4}, {"2.5E1", 25, 25}, {"1D2", 100, 100},
+        {"&H1F", 31, 31}, {"&o17", 15, 15}, {".5", 0.5f, 0},   {1.1f, 1.1f, 1},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.value.ToSingle(), c.single);

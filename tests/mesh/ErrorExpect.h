@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#define EXPECT_RUN_ERROR(statement, expectedNumber)                                               \
+#define EXPECT_RUN_ERROR(statement, expectedNumber)                                                \
     do {                                                                                           \
         try {                                                                                      \
             statement;                                                                             \

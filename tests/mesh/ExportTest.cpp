@@ -19,8 +19,9 @@ using rozo::test::WriteBytes;
 
 namespace {
 
-const std::string kTriangleHeader = "TOVmst\r\n1.2\r\n;Trianles\r\n;-NumTriangles\r\n;-Vertices[3]\r\n"
-                                    ";--X\r\n;--Y\r\n;--Z\r\n;-TextureID\r\n";
+const std::string kTriangleHeader =
+    "TOVmst\r\n1.2\r\n;Trianles\r\n;-NumTriangles\r\n;-Vertices[3]\r\n"
+    ";--X\r\n;--Y\r\n;--Z\r\n;-TextureID\r\n";
 const std::string kRectangleHeader = ";Rectangles\r\n;-NumRectangles\r\n;-Vertices[4]\r\n"
                                      ";--X\r\n;--Y\r\n;--Z\r\n;-TextureID\r\n";
 
@@ -44,7 +45,9 @@ std::string exported(const Qor3D_Mesh& mesh) {
     return readText(dir.file("mesh.txt"));
 }
 
-std::vector<std::uint8_t> bytesOf(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<std::uint8_t> bytesOf(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 // Files in `dir` other than `keep`.
 std::vector<std::string> strays(const TempDir& dir, const std::string& keep) {
@@ -122,7 +125,8 @@ TEST(Export, CoordinatesAsFloorOf1024ths) {
 
 TEST(Export, TriangleCornersCarryTheMeshPositionRectangleCornersDoNot) {
     Qor3D_Mesh mesh;
-    for (int i = 0; i < 4; ++i) mesh.AddVertex(i, 0, 0);
+    for (int i = 0; i < 4; ++i)
+        mesh.AddVertex(i, 0, 0);
     mesh.AddTriangle({1, 2, 3}, 0);
     mesh.AddRectangle({1, 2, 3, 4}, 0);
     const auto before = linesOf(exported(mesh));
@@ -133,15 +137,18 @@ TEST(Export, TriangleCornersCarryTheMeshPositionRectangleCornersDoNot) {
     ASSERT_EQ(after.size(), before.size());
     for (int k = 0; k < 3; ++k)
         EXPECT_EQ(std::stol(after[11 + 3 * k]), std::stol(before[11 + 3 * k]) + 1024);
-    for (std::size_t i = 21; i < before.size(); ++i) EXPECT_EQ(after[i], before[i]) << i;
+    for (std::size_t i = 21; i < before.size(); ++i)
+        EXPECT_EQ(after[i], before[i]) << i;
     EXPECT_EQ(after[29], ";Rectangle  1");
 }
 
 TEST(Export, EveryTitleHasTwoSpacesBeforeItsNumber) {
     Qor3D_Mesh mesh;
     mesh.AddVertex(0, 0, 0);
-    for (int i = 0; i < 10; ++i) mesh.AddTriangle({1, 1, 1}, i);
-    for (int i = 0; i < 12; ++i) mesh.AddRectangle({1, 1, 1, 1}, i);
+    for (int i = 0; i < 10; ++i)
+        mesh.AddTriangle({1, 1, 1}, i);
+    for (int i = 0; i < 12; ++i)
+        mesh.AddRectangle({1, 1, 1, 1}, i);
     const auto lines = linesOf(exported(mesh));
     ASSERT_EQ(lines.size(), 18u + 10 * 11 + 12 * 14);
     EXPECT_EQ(lines[9], " 10 ");
@@ -180,7 +187,8 @@ TEST(Export, AFailedExportLeavesTheOldFileAndNoLeftovers) {
 
     Qor3D_Mesh mesh;
     mesh.AddVertex(1, 2, 3);
-    for (int i = 0; i < 1000; ++i) mesh.AddTriangle({1, 1, 1}, i); // about 60 KB
+    for (int i = 0; i < 1000; ++i)
+        mesh.AddTriangle({1, 1, 1}, i); // about 60 KB
 
     // The disk fills up after 4 KB.
     rlimit saved;

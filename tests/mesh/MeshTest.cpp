@@ -25,13 +25,15 @@ D3DVECTOR corner(const QorMeshRectangle& r, int k) {
 
 std::vector<int> meshIDs(const auto& primitive, int corners) {
     std::vector<int> ids;
-    for (int k = 1; k <= corners; ++k) ids.push_back(primitive.GetVectorMeshID(k));
+    for (int k = 1; k <= corners; ++k)
+        ids.push_back(primitive.GetVectorMeshID(k));
     return ids;
 }
 
 // Vertex i at (i, 10 i, 100 i).
 void addVertices(Qor3D_Mesh& mesh, int n) {
-    for (int i = 1; i <= n; ++i) mesh.AddVertex(i, 10 * i, 100 * i);
+    for (int i = 1; i <= n; ++i)
+        mesh.AddVertex(i, 10 * i, 100 * i);
 }
 
 } // namespace

@@ -52,14 +52,21 @@ TEST(Primitives, SetVertexAddressesCornersByRoundedNumber) {
         std::optional<int> rectangleCorner;
     };
     const Case cases[] = {
-        {1, 1, 1},   {3, 3, 3},           {4, std::nullopt, 4},  {0, std::nullopt, std::nullopt},
-        {2.5, 2, 2}, {3.5, std::nullopt, 4}, {"2", 2, 2},        {-1, std::nullopt, std::nullopt},
+        {1, 1, 1},
+        {3, 3, 3},
+        {4, std::nullopt, 4},
+        {0, std::nullopt, std::nullopt},
+        {2.5, 2, 2},
+        {3.5, std::nullopt, 4},
+        {"2", 2, 2},
+        {-1, std::nullopt, std::nullopt},
     };
     const auto check = [](auto primitive, const Value& id, std::optional<int> corner, int count) {
         if (!corner) {
             EXPECT_RUN_ERROR(primitive.SetVertex(id, 1, 2, 3, 5), rozo::ErrSubscriptOutOfRange);
             EXPECT_RUN_ERROR(primitive.GetVectorMeshID(id), rozo::ErrSubscriptOutOfRange);
-            for (int k = 1; k <= count; ++k) EXPECT_EQ(cornerOf(primitive, k), D3DVECTOR{});
+            for (int k = 1; k <= count; ++k)
+                EXPECT_EQ(cornerOf(primitive, k), D3DVECTOR{});
             return;
         }
         primitive.SetVertex(id, 1, "2", 3.5, 5);

@@ -17,12 +17,20 @@ std::string trace(const RecordingDevice& device) {
     for (const auto& c : device.Calls()) {
         if (!out.empty()) out += ' ';
         switch (c.call) {
-        case Call::BeginScene: out += "Begin"; break;
-        case Call::EndScene: out += "End"; break;
-        case Call::SetTransform: out += "World"; break;
-        case Call::SetTexture: out += c.surface ? "Tex" : "Tex0"; break;
+        case Call::BeginScene:
+            out += "Begin";
+            break;
+        case Call::EndScene:
+            out += "End";
+            break;
+        case Call::SetTransform:
+            out += "World";
+            break;
+        case Call::SetTexture:
+            out += c.surface ? "Tex" : "Tex0";
+            break;
         case Call::DrawPrimitive:
-            out += c.primitiveType == D3DPT_LINELIST   ? "Line"
+            out += c.primitiveType == D3DPT_LINELIST    ? "Line"
                    : c.primitiveType == D3DPT_LINESTRIP ? "Strip"
                                                         : "Fan";
             break;
@@ -32,7 +40,9 @@ std::string trace(const RecordingDevice& device) {
     return out;
 }
 
-std::shared_ptr<DirectDrawSurface7> surface() { return std::make_shared<DirectDrawSurface7>(); }
+std::shared_ptr<DirectDrawSurface7> surface() {
+    return std::make_shared<DirectDrawSurface7>();
+}
 
 D3DLVERTEX lineEnd(float x, float y, float z, float tu) {
     return D3DLVERTEX{x, y, z, 0, 0x00FFFFFF, 0x00FFFFFF, tu, 0};
