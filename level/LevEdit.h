@@ -1,23 +1,83 @@
 #pragma once
-// Placeholder until the level viewer lands.
+// The level viewer: nine red labels on black with the first room's data, and below them the map
+// of the room's sector grid. Loading reads the file chosen in the main window's open dialog;
+// closing the viewer ends the program.
+
 #include "ChildForm.h"
 #include "FMLoad.h"
-#include "RunError.h"
+#include "LevelRecord.h"
+#include "RoomView.h"
+
+#include <QImage>
+#include <QPainter>
 #include <functional>
+#include <memory>
+
+class QLabel;
+class QScrollArea;
 
 namespace rozo {
-class LevEdit : public ChildForm {
+
+class LevEdit : public ChildForm, public RoomView {
     Q_OBJECT
 public:
-    LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* parent = nullptr)
-        : ChildForm(parent), fmLoad_(fmLoad), endProgram_(std::move(endProgram)) {}
+    // `endProgram` closes every window and ends the program; closing the viewer calls it.
+    LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* parent = nullptr);
+    ~LevEdit() override;
+
+    // The record of the loaded file, kept for the window's lifetime.
+    const LevelRecord& loadedLevel() const { return LoadedLevel; }
+
+    // The map as drawn, in drawing units (y = 0 is the top of the window).
+    const QImage& mapImage() const { return map_; }
+
+    QSize sizeHint() const override;
+
+    // RoomView: what the reader and the map draw with.
+    void setLabel(const std::string& name, const std::string& text) override;
+    void beginMap(int width, int height) override;
+    void Line(int x1, int y1, int x2, int y2, Colour colour) override;
+    bool Yield() override;
+
+    // The map is shown from this height down; the labels above it stay in place when it scrolls.
+    static constexpr int kMapTop = 50;
+    // The map keeps at most this many pixels per side and in all; lines beyond are not kept.
+    static constexpr int kMaxMapSide = 32767;
+    static constexpr qint64 kMaxMapPixels = qint64(1) << 26;
 
 protected:
-    void Form_Load() override { throw RunError(ErrFileNotFound, "Level files cannot be shown yet", fmLoad_.FileName.toStdString()); }
-    void Form_Unload() override { endProgram_(); }
+    void Form_Load() override;
+    void Form_Unload() override;
+    QString loadingFile() const override { return loadingPath_; }
+    void closeEvent(QCloseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
+    class MapCanvas;
+    friend class MapCanvas;
+
+    QLabel* addLabel(const char* name, const char* text, int left, int top, int width);
+    void resetView();
+    void growMap(int width, int height);
+    void endPainting();
+
     FMLoad& fmLoad_;
     std::function<void()> endProgram_;
+    LevelRecord LoadedLevel;
+    QString loadingPath_;
+    bool ending_ = false;
+
+    struct ValueLabel {
+        const char* name;
+        const char* initial;
+        QLabel* label;
+    };
+    std::vector<ValueLabel> values_;
+    QScrollArea* mapArea_ = nullptr;
+    MapCanvas* canvas_ = nullptr;
+    QImage map_;
+    QPainter painter_;
+    Colour penColour_ = 0;
 };
+
 } // namespace rozo

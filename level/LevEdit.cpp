@@ -1,0 +1,212 @@
+#include "LevEdit.h"
+
+#include "Ruruzevuv.h"
+#include "Twips.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiSubWindow>
+#include <QPaintEvent>
+#include <QScrollArea>
+#include <algorithm>
+
+namespace rozo {
+namespace {
+
+constexpr int kLabelHeight = 255; // twips
+const QColor kLabelText(255, 0, 0);
+
+QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+void SetBlack(QWidget* widget) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, Qt::black);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+} // namespace
+
+// Shows the part of the map below the labels, from the backing image, so the map survives
+// repaints and can be scrolled.
+class LevEdit::MapCanvas : public QWidget {
+public:
+    explicit MapCanvas(LevEdit* owner) : owner_(owner) {
+        setObjectName(QStringLiteral("MapCanvas"));
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.fillRect(event->rect(), Qt::black);
+        const QImage& map = owner_->map_;
+        const QRect source = event->rect().translated(0, kMapTop) & map.rect();
+        if (!source.isEmpty())
+            painter.drawImage(source.topLeft() - QPoint(0, kMapTop), map, source);
+    }
+
+private:
+    LevEdit* owner_;
+};
+
+LevEdit::LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* parent)
+    : ChildForm(parent), fmLoad_(fmLoad), endProgram_(std::move(endProgram)) {
+    setObjectName(QStringLiteral("LevEdit"));
+    setWindowTitle(QStringLiteral("RozodiVova"));
+    SetBlack(this);
+
+    mapArea_ = new QScrollArea(this);
+    mapArea_->setObjectName(QStringLiteral("MapArea"));
+    mapArea_->setFrameShape(QFrame::NoFrame);
+    SetBlack(mapArea_->viewport());
+    canvas_ = new MapCanvas(this);
+    canvas_->resize(0, 0);
+    mapArea_->setWidget(canvas_);
+
+    addLabel("Label1", "Position (X,Z)", 0, 0, 1455);
+    values_.push_back({"RoomPos", "0,0", addLabel("RoomPos", "0,0", 1440, 0, 1455)});
+    values_.push_back({"NumMesh", "Static Meshes: 0",
+                       addLabel("NumMesh", "Static Meshes: 0", 3000, 0, 1695)});
+    addLabel("Label2", "Size (X,Z)", 0, 240, 1455);
+    values_.push_back({"RoomSize", "0,0", addLabel("RoomSize", "0,0", 1440, 240, 1455)});
+    values_.push_back({"NumVert", "Num Vertices: 0",
+                       addLabel("NumVert", "Num Vertices: 0", 3000, 240, 1695)});
+    addLabel("Label3", "Color (R,G,B)", 0, 480, 1455);
+    values_.push_back({"RoomCol", "0,0,0", addLabel("RoomCol", "0,0,0", 1440, 480, 1455)});
+    values_.push_back({"NumRect", "Num Rectangles: 0",
+                       addLabel("NumRect", "Num Rectangles: 0", 3000, 480, 1695)});
+
+    resize(sizeHint());
+
+    // The main window closed while the map is being drawn: stop at the next row.
+    connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
+        if (isLoading()) ending_ = true;
+    });
+}
+
+LevEdit::~LevEdit() { endPainting(); }
+
+QSize LevEdit::sizeHint() const { return QSize(Px(5235), Px(5595)); }
+
+QLabel* LevEdit::addLabel(const char* name, const char* text, int left, int top, int width) {
+    auto* label = new QLabel(QString::fromLatin1(text), this);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setGeometry(TwipsRect(left, top, width, kLabelHeight));
+    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, kLabelText);
+    label->setPalette(palette);
+    label->raise();
+    return label;
+}
+
+void LevEdit::resizeEvent(QResizeEvent* event) {
+    ChildForm::resizeEvent(event);
+    mapArea_->setGeometry(0, kMapTop, width(), std::max(0, height() - kMapTop));
+}
+
+void LevEdit::resetView() {
+    endPainting();
+    for (const ValueLabel& value : values_) value.label->setText(QString::fromLatin1(value.initial));
+    map_ = QImage();
+    canvas_->resize(0, 0);
+}
+
+void LevEdit::Form_Load() {
+    // Taken now: a File > Open during the map's yields changes the dialog's file.
+    loadingPath_ = fmLoad_.FileName;
+    const QString title =
+        fmLoad_.FileTitle.isEmpty() ? QFileInfo(loadingPath_).fileName() : fmLoad_.FileTitle;
+    ending_ = false;
+    resetView();
+
+    struct EndPainting {
+        LevEdit* form;
+        ~EndPainting() { form->endPainting(); }
+    } endPainting{this};
+    LevelRecord record =
+        Ruruzevuv().ReadLevelFile(QFile::encodeName(loadingPath_).toStdString(), *this);
+    if (ending_) return; // the program is ending; nothing more to show
+    LoadedLevel = std::move(record);
+
+    const QString caption = title + QStringLiteral(" - Room 0");
+    setWindowTitle(caption);
+    if (subWindow()) subWindow()->setWindowTitle(caption);
+}
+
+void LevEdit::Form_Unload() { endProgram_(); }
+
+void LevEdit::closeEvent(QCloseEvent* event) {
+    if (isLoading()) {
+        // Closed while the map is being drawn: the map stops before its next row, and closing
+        // the viewer ends the program.
+        event->accept();
+        if (!ending_) {
+            ending_ = true;
+            endProgram_();
+        }
+        return;
+    }
+    ChildForm::closeEvent(event);
+}
+
+void LevEdit::setLabel(const std::string& name, const std::string& text) {
+    for (const ValueLabel& value : values_)
+        if (name == value.name) value.label->setText(QString::fromStdString(text));
+}
+
+void LevEdit::growMap(int width, int height) {
+    width = std::clamp(width, 0, kMaxMapSide);
+    height = std::clamp(height, 0, kMaxMapSide);
+    if (width > 0 && qint64(width) * height > kMaxMapPixels)
+        height = int(std::max<qint64>(1, kMaxMapPixels / width));
+    width = std::max(width, map_.width());
+    height = std::max(height, map_.height());
+    if (width == map_.width() && height == map_.height()) return;
+    if (qint64(width) * height > kMaxMapPixels) return; // already as large as it may be
+
+    endPainting();
+    QImage grown(width, height, QImage::Format_RGB32);
+    if (grown.isNull()) return; // no memory for a larger map: keep what is drawn
+    grown.fill(Qt::black);
+    if (!map_.isNull()) {
+        QPainter copy(&grown);
+        copy.drawImage(0, 0, map_);
+    }
+    map_ = std::move(grown);
+    canvas_->resize(map_.width(), std::max(0, map_.height() - kMapTop));
+}
+
+void LevEdit::beginMap(int width, int height) { growMap(width, height); }
+
+void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
+    const int right = std::max(x1, x2), bottom = std::max(y1, y2);
+    if (right >= map_.width() || bottom >= map_.height())
+        growMap(std::max(right + 1, 2 * map_.width()), std::max(bottom + 1, 2 * map_.height()));
+    if (map_.isNull()) return;
+    if (!painter_.isActive()) {
+        painter_.begin(&map_);
+        painter_.setPen(ToQColor(colour));
+        penColour_ = colour;
+    } else if (colour != penColour_) {
+        painter_.setPen(ToQColor(colour));
+        penColour_ = colour;
+    }
+    painter_.drawLine(x1, y1, x2, y2);
+}
+
+bool LevEdit::Yield() {
+    if (canvas_->isVisible()) canvas_->update();
+    QCoreApplication::processEvents();
+    return !ending_;
+}
+
+void LevEdit::endPainting() {
+    if (painter_.isActive()) painter_.end();
+}
+
+} // namespace rozo

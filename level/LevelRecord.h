@@ -1,0 +1,70 @@
+#pragma once
+// What the level reader returns and the viewer keeps: the inflated chunks of a level file as
+// rows of 256 cells.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+
+namespace rozo {
+
+// A zero-filled block of bytes. The pages of a large block are mapped lazily, so a block that is
+// declared huge but barely written costs only the pages that were written.
+class ZeroBytes {
+public:
+    ZeroBytes() = default;
+    // False when the memory cannot be had; the block is then empty.
+    bool allocate(std::size_t size);
+
+    std::uint8_t* data() { return bytes_.get(); }
+    const std::uint8_t* data() const { return bytes_.get(); }
+    std::size_t size() const { return size_; }
+
+private:
+    struct Free {
+        void operator()(std::uint8_t* p) const { std::free(p); }
+    };
+    std::unique_ptr<std::uint8_t, Free> bytes_;
+    std::size_t size_ = 0;
+};
+
+// Rows of 256 cells of `CellBytes` bytes each, stored as one contiguous little-endian block,
+// row after row.
+template <int CellBytes>
+class CellRows {
+public:
+    static constexpr std::size_t kCellsPerRow = 256;
+    static constexpr std::size_t kRowBytes = kCellsPerRow * CellBytes;
+
+    // Rows 0 to lastRow, all cells 0. False when the memory cannot be had.
+    bool allocate(std::int32_t lastRow) {
+        return bytes_.allocate((static_cast<std::size_t>(lastRow) + 1) * kRowBytes);
+    }
+
+    std::size_t rowCount() const { return bytes_.size() / kRowBytes; }
+    std::uint8_t* bytes() { return bytes_.data(); }
+    const std::uint8_t* bytes() const { return bytes_.data(); }
+    std::size_t byteCount() const { return bytes_.size(); }
+
+    // The cell's value, assembled from its bytes, least significant first. Throws RunError 9
+    // outside the rows.
+    std::uint32_t cell(std::size_t row, std::size_t column) const;
+
+private:
+    ZeroBytes bytes_;
+};
+
+using Cells32 = CellRows<4>;
+using Cells16 = CellRows<2>;
+
+struct LevelRecord {
+    std::int32_t Chunk1Rows = 0; // chunk 1's uncompressed size / 1024, rounded half to even
+    std::int32_t Chunk2Rows = 0; // always 0: chunk 2 is not inflated
+    std::int32_t Chunk3Rows = 0; // chunk 3's uncompressed size / 1024, rounded half to even
+    Cells32 Chunk1Cells;         // rows 0 to Chunk1Rows: chunk 1 inflated, the rest 0
+    Cells16 Chunk2Cells;         // rows 0 to round(chunk 2's size / 512): all 0
+    Cells32 Chunk3Cells;         // rows 0 to Chunk3Rows: chunk 3 inflated, the rest 0
+};
+
+} // namespace rozo

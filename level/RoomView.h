@@ -1,0 +1,43 @@
+#pragma once
+// What the level reader and the sector map need of the window that shows a room: six value
+// labels, lines in a colour, and a moment for the window system between two grid rows. The
+// level viewer implements it; tests and the fuzzer record what they are told.
+
+#include <cstdint>
+#include <string>
+
+namespace rozo {
+
+// A colour as red + 256 * green + 65536 * blue.
+using Colour = std::uint32_t;
+constexpr Colour Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    return Colour(red) + 256u * green + 65536u * blue;
+}
+constexpr std::uint8_t RedOf(Colour c) { return c & 0xff; }
+constexpr std::uint8_t GreenOf(Colour c) { return (c >> 8) & 0xff; }
+constexpr std::uint8_t BlueOf(Colour c) { return (c >> 16) & 0xff; }
+
+class RoomView {
+public:
+    virtual ~RoomView() = default;
+
+    // Sets the text of one of the value labels: "RoomPos", "RoomSize", "RoomCol", "NumMesh",
+    // "NumVert" or "NumRect".
+    virtual void setLabel(const std::string& name, const std::string& text) = 0;
+
+    // The map about to be drawn reaches x < width and y < height, so the view can make room once.
+    virtual void beginMap(int width, int height) {
+        (void)width;
+        (void)height;
+    }
+
+    // A straight line of the default width from (x1, y1) to (x2, y2), both ends included, in
+    // drawing units (one pixel each, x to the right, y downwards from the top-left corner).
+    virtual void Line(int x1, int y1, int x2, int y2, Colour colour) = 0;
+
+    // Lets pending window events run. Returns false when the program is ending: the caller then
+    // stops drawing at once.
+    virtual bool Yield() = 0;
+};
+
+} // namespace rozo

@@ -1,0 +1,251 @@
+#include "LevEdit.h"
+#include "LevelFixture.h"
+#include "MessageRecorder.h"
+#include "Ruruzevuv.h"
+#include "TempDir.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace rozo;
+using namespace rozo::test;
+
+namespace {
+
+const QColor kGrey(128, 128, 128), kGreen(0, 200, 0), kCyan(0, 200, 200), kBlack(0, 0, 0);
+
+// Number of pixels of `colour` inside `rect` of `image`.
+int CountPixels(const QImage& image, const QRect& rect, const QColor& colour) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+class LevEditTest : public ::testing::Test {
+protected:
+    LevEditTest() {
+        area.resize(700, 600);
+        area.show();
+        form = new LevEdit(fm, [this] { ++ended; });
+    }
+    ~LevEditTest() override {
+        if (!form->parent()) delete form; // otherwise its frame in the area owns it
+    }
+
+    std::string level(const std::string& name, const LevelSpec& spec = {}) {
+        const std::string path = dir.file(name);
+        WriteBytes(path, BuildLevel(spec).bytes);
+        return path;
+    }
+    // What the main window's File > Open does once a level file is chosen.
+    bool open(const std::string& path) {
+        fm.FileName = QString::fromStdString(path);
+        fm.FileTitle = QFileInfo(fm.FileName).fileName();
+        return form->showIn(&area);
+    }
+    QLabel* label(const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name)); }
+    QScrollArea* mapArea() { return form->findChild<QScrollArea*>(QStringLiteral("MapArea")); }
+    QImage shot() { return form->grab().toImage(); }
+
+    TempDir dir;
+    MessageRecorder boxes;
+    FMLoad fm;
+    QMdiArea area;
+    LevEdit* form = nullptr;
+    int ended = 0;
+};
+
+TEST_F(LevEditTest, StartsWithNineRedLabelsOnBlack) {
+    EXPECT_EQ(form->windowTitle(), "RozodiVova");
+    EXPECT_EQ(form->sizeHint(), QSize(349, 373));
+    EXPECT_EQ(form->palette().color(QPalette::Window), kBlack);
+    struct Case { const char* name; const char* text; QRect place; };
+    const Case cases[] = {
+        {"Label1", "Position (X,Z)", {0, 0, 97, 17}},
+        {"RoomPos", "0,0", {96, 0, 97, 17}},
+        {"NumMesh", "Static Meshes: 0", {200, 0, 113, 17}},
+        {"Label2", "Size (X,Z)", {0, 16, 97, 17}},
+        {"RoomSize", "0,0", {96, 16, 97, 17}},
+        {"NumVert", "Num Vertices: 0", {200, 16, 113, 17}},
+        {"Label3", "Color (R,G,B)", {0, 32, 97, 17}},
+        {"RoomCol", "0,0,0", {96, 32, 97, 17}},
+        {"NumRect", "Num Rectangles: 0", {200, 32, 113, 17}},
+    };
+    for (const Case& c : cases) {
+        QLabel* l = label(c.name);
+        ASSERT_NE(l, nullptr) << c.name;
+        EXPECT_EQ(l->text(), c.text) << c.name;
+        EXPECT_EQ(l->geometry(), c.place) << c.name;
+        EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << c.name;
+    }
+}
+
+TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
+    LevelSpec spec;
+    spec.x = 52736;
+    spec.z = 40960;
+    spec.sizeA = 3;
+    spec.sizeB = 3;
+    spec.grid = Grid(3, 3, [](int i, int j) { return std::uint8_t(i == 1 && j == 2 ? 0x80 : 0x81); });
+    spec.colour = {10, 20, 30};
+    spec.meshes = 12;
+    spec.vertices = 120;
+    spec.rectangles = 95;
+    spec.u1 = 1536;
+    ASSERT_TRUE(open(level("MAP.VLX", spec)));
+
+    EXPECT_TRUE(form->isLoaded());
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(form->windowTitle(), "MAP.VLX - Room 0");
+    EXPECT_EQ(form->subWindow()->windowTitle(), "MAP.VLX - Room 0");
+    EXPECT_EQ(area.activeSubWindow(), form->subWindow());
+    EXPECT_EQ(label("RoomPos")->text(), " 51.5, 40");
+    EXPECT_EQ(label("RoomSize")->text(), " 3, 3");
+    EXPECT_EQ(label("RoomCol")->text(), " 10, 20, 30");
+    EXPECT_EQ(label("NumMesh")->text(), "Static Meshes: 12");
+    EXPECT_EQ(label("NumVert")->text(), "Vertices: 120");
+    EXPECT_EQ(label("NumRect")->text(), "Rectangles: 95");
+    EXPECT_EQ(label("Label1")->text(), "Position (X,Z)");
+    EXPECT_EQ(form->loadedLevel().Chunk1Rows, 2);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+
+    const QImage image = shot();
+    EXPECT_EQ(image.pixelColor(14, 60), kGrey);  // top edge of row 1, column 1
+    EXPECT_EQ(image.pixelColor(10, 64), kGrey);  // its left edge
+    EXPECT_EQ(image.pixelColor(19, 69), kGrey);  // its bottom-right corner
+    EXPECT_EQ(image.pixelColor(14, 64), kBlack); // inside it
+    EXPECT_EQ(image.pixelColor(24, 60), kCyan);  // row 1, column 2: not marked
+    EXPECT_EQ(image.pixelColor(24, 70), kGreen); // row 2, column 2: inside
+    EXPECT_EQ(image.pixelColor(34, 89), kGrey);  // bottom edge of row 3, column 3
+    EXPECT_EQ(image.pixelColor(45, 75), kBlack); // right of the grid
+    EXPECT_GT(CountPixels(image, label("RoomPos")->geometry(), QColor(255, 0, 0)), 5);
+
+    // Showing it again repaints from the kept map; the file is not read again.
+    form->subWindow()->hide();
+    form->subWindow()->resize(300, 250);
+    EXPECT_TRUE(open(level("other.vlx")));
+    EXPECT_EQ(shot().pixelColor(24, 70), kGreen);
+}
+
+TEST_F(LevEditTest, ALargeMapScrollsBelowLabelsThatStayInPlace) {
+    LevelSpec spec;
+    spec.sizeA = 40;
+    spec.sizeB = 40;
+    ASSERT_TRUE(open(level("big.vlx", spec)));
+    form->subWindow()->resize(form->subWindow()->sizeHint());
+    QApplication::processEvents();
+
+    QScrollBar* across = mapArea()->horizontalScrollBar();
+    QScrollBar* down = mapArea()->verticalScrollBar();
+    ASSERT_GT(across->maximum(), 0);
+    ASSERT_GT(down->maximum(), 0);
+    across->setValue(across->maximum());
+    down->setValue(down->maximum());
+    QApplication::processEvents();
+
+    const QImage image = shot();
+    // Row 40, column 40 has its corner at (400, 450) in map units.
+    const int x = 400 - across->value(), y = 450 - down->value();
+    ASSERT_GE(y, LevEdit::kMapTop);
+    EXPECT_EQ(image.pixelColor(x + 4, y), kGrey);
+    EXPECT_EQ(image.pixelColor(x + 4, y + 4), kBlack);
+    EXPECT_EQ(label("RoomSize")->geometry(), QRect(96, 16, 97, 17));
+    EXPECT_GT(CountPixels(image, label("RoomSize")->geometry(), QColor(255, 0, 0)), 5);
+    EXPECT_EQ(CountPixels(image, QRect(0, 0, 349, LevEdit::kMapTop), kGrey), 0)
+        << "the map scrolled over the labels";
+}
+
+TEST_F(LevEditTest, AFailedLoadShowsOneMessageAndAllowsAnotherTry) {
+    const Level good = BuildLevel({});
+    struct Case { const char* what; std::vector<std::uint8_t> bytes; QString text; };
+    const Case cases[] = {
+        {"empty", {}, "too short for the uncompressed size of chunk 1 (at byte 10)"},
+        {"no grid", std::vector<std::uint8_t>(good.bytes.begin(), good.bytes.begin() + good.e + 200),
+         QStringLiteral("No sector marker byte (0x81) between the start of the grid search and the end "
+                        "of the file (%1 bytes) (at byte %2)").arg(good.e + 200).arg(good.e + 198)},
+    };
+    for (const Case& c : cases) {
+        boxes.messages.clear();
+        const std::string path = dir.file("broken.vlx");
+        WriteBytes(path, c.bytes);
+        EXPECT_FALSE(open(path)) << c.what;
+        ASSERT_EQ(boxes.messages.size(), 1) << c.what;
+        EXPECT_TRUE(boxes.messages[0].contains(QString::fromStdString(path))) << c.what;
+        EXPECT_TRUE(boxes.messages[0].contains(c.text)) << boxes.messages[0].toStdString();
+        EXPECT_TRUE(boxes.messages[0].contains("Error 9")) << c.what;
+        EXPECT_FALSE(form->isLoaded()) << c.what;
+        EXPECT_FALSE(form->subWindow()->isVisible()) << c.what;
+        EXPECT_EQ(form->windowTitle(), "RozodiVova") << c.what;
+    }
+
+    const std::string missing = dir.file("gone.vlx");
+    boxes.messages.clear();
+    EXPECT_FALSE(open(missing));
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages[0].contains(QString::fromStdString(missing)));
+    EXPECT_TRUE(boxes.messages[0].contains("Error 53"));
+    EXPECT_FALSE(std::filesystem::exists(missing));
+
+    boxes.messages.clear();
+    EXPECT_TRUE(open(level("fine.vlx")));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    EXPECT_EQ(form->windowTitle(), "fine.vlx - Room 0");
+    EXPECT_EQ(ended, 0);
+}
+
+TEST_F(LevEditTest, ASecondLevelOnlyBringsTheViewerForwardAndClosingEndsTheProgram) {
+    LevelSpec first;
+    first.x = 1024;
+    ASSERT_TRUE(open(level("first.vlx", first)));
+    LevelSpec second;
+    second.x = 2048;
+    EXPECT_TRUE(open(level("second.vlx", second)));
+    EXPECT_EQ(form->windowTitle(), "first.vlx - Room 0");
+    EXPECT_EQ(label("RoomPos")->text(), " 1, 0");
+    EXPECT_EQ(ended, 0);
+
+    form->subWindow()->close();
+    EXPECT_EQ(ended, 1);
+}
+
+TEST_F(LevEditTest, OpeningDuringTheMapsYieldsStartsNoSecondLoad) {
+    LevelSpec first;
+    first.x = 1024;
+    first.sizeA = 2;
+    first.sizeB = 6;
+    LevelSpec second;
+    second.x = 2048;
+    const std::string other = level("second.vlx", second);
+    int again = -1;
+    QTimer::singleShot(0, [&] { again = open(other); });
+    ASSERT_TRUE(open(level("first.vlx", first)));
+    EXPECT_EQ(again, 0);
+    EXPECT_EQ(form->windowTitle(), "first.vlx - Room 0");
+    EXPECT_EQ(label("RoomPos")->text(), " 1, 0");
+    EXPECT_EQ(shot().pixelColor(14, 110), kGrey); // row 6 was drawn
+    EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
+TEST_F(LevEditTest, ClosingDuringTheMapsYieldsEndsTheProgramBetweenTwoRows) {
+    LevelSpec spec;
+    spec.sizeA = 2;
+    spec.sizeB = 6;
+    QTimer::singleShot(0, [&] { form->close(); });
+    open(level("closing.vlx", spec));
+    EXPECT_EQ(ended, 1);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    const QImage& map = form->mapImage();
+    EXPECT_EQ(map.pixelColor(14, 60), kGrey);  // row 1 was drawn before the yield
+    EXPECT_EQ(map.pixelColor(14, 70), kBlack); // row 2 never was
+}
+
+} // namespace

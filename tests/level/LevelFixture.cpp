@@ -1,0 +1,97 @@
+#include "LevelFixture.h"
+
+#include <stdexcept>
+#include <zlib.h>
+
+namespace rozo::test {
+namespace {
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xff);
+}
+void PutAt16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
+    out[at] = v & 0xff;
+    out[at + 1] = v >> 8;
+}
+void PutAt32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xff;
+}
+
+void PutChunk(std::vector<std::uint8_t>& out, std::size_t realSize, std::vector<std::uint8_t> data,
+              std::size_t padTo, std::optional<std::uint32_t> u, std::optional<std::uint32_t> c) {
+    if (data.size() < padTo) data.resize(padTo, 0);
+    Put32(out, u.value_or(std::uint32_t(realSize)));
+    Put32(out, c.value_or(std::uint32_t(data.size())));
+    out.insert(out.end(), data.begin(), data.end());
+}
+
+} // namespace
+
+std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& data) {
+    uLongf size = compressBound(data.size());
+    std::vector<std::uint8_t> out(size);
+    if (compress2(out.data(), &size, data.data(), data.size(), 6) != Z_OK)
+        throw std::runtime_error("compress failed");
+    out.resize(size);
+    return out;
+}
+
+Level BuildLevel(const LevelSpec& spec) {
+    Level level;
+    std::vector<std::uint8_t>& out = level.bytes;
+    out = {'V', 'L', 'X', ' ', 'l', 'e', 'v', 'e', 'l', 0};
+    PutChunk(out, spec.chunk1.size(), spec.chunk1Raw.value_or(Compress(spec.chunk1)), spec.pad1To,
+             spec.u1, spec.c1);
+    PutChunk(out, spec.chunk2.size() * 2, spec.chunk2, 0, spec.u2, spec.c2);
+    PutChunk(out, spec.chunk3.size(), spec.chunk3Raw.value_or(Compress(spec.chunk3)), spec.pad3To,
+             spec.u3, spec.c3);
+
+    const std::size_t e = out.size();
+    level.e = e;
+    out.resize(e + 198, 0);
+    PutAt16(out, e + 44, spec.roomCount);
+    PutAt32(out, e + 76, spec.x);
+    PutAt32(out, e + 84, spec.z);
+    PutAt16(out, e + 96, spec.sizeA);
+    PutAt16(out, e + 98, spec.sizeB);
+    out[e + 100] = spec.colour[0];
+    out[e + 101] = spec.colour[1];
+    out[e + 102] = spec.colour[2];
+    PutAt16(out, e + 106, spec.meshes);
+    PutAt16(out, e + 136, spec.vertices);
+    PutAt16(out, e + 196, spec.rectangles);
+    const std::vector<std::uint8_t> grid = spec.grid.value_or(Grid(spec.sizeA, spec.sizeB));
+    out.insert(out.end(), grid.begin(), grid.end());
+    return level;
+}
+
+std::vector<std::uint8_t> Grid(int columns, int rows,
+                               const std::function<std::uint8_t(int, int)>& marker) {
+    std::vector<std::uint8_t> out;
+    for (int i = 1; i <= rows; ++i)
+        for (int j = 1; j <= columns; ++j) {
+            std::uint8_t record[8] = {0, 0, 0, 0, 0, marker(i, j), 0, 0};
+            out.insert(out.end(), record, record + 8);
+        }
+    return out;
+}
+
+std::vector<std::uint8_t> TextureLike(std::size_t count, std::uint32_t seed) {
+    std::vector<std::uint8_t> out(count);
+    std::uint32_t state = seed * 2654435761u + 1;
+    for (std::size_t i = 0; i < count; ++i) {
+        state = state * 1103515245u + 12345u;
+        const std::size_t pixel = i / 4, x = pixel % 256, y = pixel / 256;
+        // A smooth gradient per channel with a little noise, as in a painted texture.
+        out[i] = std::uint8_t((x * (i % 4 + 1) + y * 3) / 2 + ((state >> 16) & 0x0f));
+    }
+    return out;
+}
+
+std::string RecordingView::label(const std::string& name) const {
+    for (const auto& [n, text] : labels)
+        if (n == name) return text;
+    return "(not set)";
+}
+
+} // namespace rozo::test

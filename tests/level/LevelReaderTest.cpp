@@ -1,0 +1,433 @@
+#include "LevelFixture.h"
+#include "Ruruzevuv.h"
+#include "RunError.h"
+#include "TempDir.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using namespace rozo;
+using namespace rozo::test;
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kSanitized = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kSanitized = true;
+#else
+constexpr bool kSanitized = false;
+#endif
+#else
+constexpr bool kSanitized = false;
+#endif
+
+// Bytes that compress well.
+std::vector<std::uint8_t> Pattern(std::size_t count, int step) {
+    std::vector<std::uint8_t> out(count);
+    for (std::size_t i = 0; i < count; ++i) out[i] = std::uint8_t(i * step % 251);
+    return out;
+}
+
+std::uint32_t U32At(const std::vector<std::uint8_t>& b, std::size_t at) {
+    return b[at] | b[at + 1] << 8 | b[at + 2] << 16 | std::uint32_t(b[at + 3]) << 24;
+}
+
+// The bytes a 32-bit cell buffer holds, from its first cell on.
+std::vector<std::uint8_t> CellBytes(const Cells32& cells, std::size_t count) {
+    std::vector<std::uint8_t> out;
+    for (std::size_t i = 0; out.size() < count; ++i) {
+        const std::uint32_t v = cells.cell(i / 256, i % 256);
+        for (int k = 0; k < 4 && out.size() < count; ++k) out.push_back((v >> (8 * k)) & 0xff);
+    }
+    return out;
+}
+
+class LevelReader : public ::testing::Test {
+protected:
+    std::string write(const std::vector<std::uint8_t>& bytes, const std::string& name = "room.vlx") {
+        const std::string path = dir.file(name);
+        WriteBytes(path, bytes);
+        return path;
+    }
+    LevelRecord read(const std::vector<std::uint8_t>& bytes) {
+        return Ruruzevuv().ReadLevelFile(write(bytes), view);
+    }
+    // The failure of reading `bytes`, which must fail.
+    RunError failure(const std::vector<std::uint8_t>& bytes) {
+        const std::string path = write(bytes);
+        try {
+            Ruruzevuv().ReadLevelFile(path, view);
+        } catch (const RunError& error) {
+            EXPECT_EQ(error.file(), path);
+            return error;
+        }
+        ADD_FAILURE() << "the level loaded";
+        return RunError(0, "");
+    }
+
+    TempDir dir;
+    RecordingView view;
+};
+
+TEST_F(LevelReader, WalksTheChunksToTheRoomFieldsAndTheGrid) {
+    // C1 = 1000, C2 = 500 (not a zlib stream), C3 = 2000.
+    LevelSpec spec;
+    spec.chunk1 = Pattern(5000, 3);
+    spec.chunk3 = Pattern(3000, 5);
+    spec.pad1To = 1000;
+    spec.pad3To = 2000;
+    spec.chunk2 = std::vector<std::uint8_t>(500, 0xAB);
+    spec.u2 = 600;
+    spec.roomCount = 7;
+    spec.x = 3 * 1024;
+    spec.z = 5 * 1024;
+    spec.sizeA = 2;
+    spec.sizeB = 1;
+    spec.colour = {1, 2, 3};
+    spec.meshes = 4;
+    spec.vertices = 5;
+    spec.rectangles = 0x8100; // puts a 0x81 just before the search start
+    // The search start itself holds the first marker; the second lies 8 bytes on.
+    spec.grid = std::vector<std::uint8_t>{0x81, 0, 0, 0, 0, 0, 0, 0, 0x81, 0, 0};
+    ASSERT_LE(Compress(spec.chunk1).size(), 1000u);
+    ASSERT_LE(Compress(spec.chunk3).size(), 2000u);
+    const Level level = BuildLevel(spec);
+    const auto& b = level.bytes;
+
+    ASSERT_EQ(level.e, 3534u);
+    EXPECT_EQ(U32At(b, 14), 1000u);
+    EXPECT_EQ(U32At(b, 1018), 600u);
+    EXPECT_EQ(U32At(b, 1022), 500u);
+    EXPECT_EQ(U32At(b, 1526), 3000u);
+    EXPECT_EQ(U32At(b, 1530), 2000u);
+    EXPECT_EQ(b[1534], 0x78); // chunk 3's zlib header
+    EXPECT_EQ(b[3578], 7);
+    EXPECT_EQ(U32At(b, 3610), 3u * 1024);
+    EXPECT_EQ(U32At(b, 3618), 5u * 1024);
+    EXPECT_EQ(b[3630], 2);
+    EXPECT_EQ(b[3632], 1);
+    EXPECT_EQ(b[3634], 1);
+    EXPECT_EQ(b[3636], 3);
+    EXPECT_EQ(b[3640], 4);
+    EXPECT_EQ(b[3670], 5);
+    EXPECT_EQ(b[3731], 0x81);
+    EXPECT_EQ(b[3732], 0x81);
+
+    const LevelRecord record = read(b);
+    EXPECT_EQ(Ruruzevuv().RoomCount, 7);
+    EXPECT_EQ(Ruruzevuv().LevelBytes, b);
+    EXPECT_EQ(view.label("RoomPos"), " 3, 5");
+    EXPECT_EQ(view.label("RoomSize"), " 2, 1");
+    EXPECT_EQ(view.label("RoomCol"), " 1, 2, 3");
+    EXPECT_EQ(view.label("NumMesh"), "Static Meshes: 4");
+    EXPECT_EQ(view.label("NumVert"), "Vertices: 5");
+    EXPECT_EQ(view.label("NumRect"), "Rectangles: 33024");
+    // Two marked squares: the grid was found at 3732, not at the 0x81 of 3731.
+    ASSERT_EQ(view.lines.size(), 8u);
+    EXPECT_EQ(view.lines[0].colour, Rgb(128, 128, 128));
+    EXPECT_EQ(view.lines[4].colour, Rgb(128, 128, 128));
+
+    EXPECT_EQ(record.Chunk1Rows, 5);
+    EXPECT_EQ(record.Chunk2Rows, 0);
+    EXPECT_EQ(record.Chunk3Rows, 3);
+    EXPECT_EQ(record.Chunk1Cells.rowCount(), 6u);
+    EXPECT_EQ(record.Chunk2Cells.rowCount(), 2u); // round(600 / 512) + 1
+    EXPECT_EQ(record.Chunk3Cells.rowCount(), 4u);
+    EXPECT_EQ(CellBytes(record.Chunk1Cells, 5000), spec.chunk1);
+    EXPECT_EQ(CellBytes(record.Chunk3Cells, 3000), spec.chunk3);
+    EXPECT_EQ(record.Chunk1Cells.cell(4, 226), 0u); // past the 5000 inflated bytes
+    EXPECT_EQ(record.Chunk2Cells.cell(1, 255), 0u);
+    EXPECT_THROW(record.Chunk1Cells.cell(6, 0), RunError);
+    EXPECT_THROW(record.Chunk1Cells.cell(0, 256), RunError);
+}
+
+TEST_F(LevelReader, ChunkTwoIsOnlySkippedAndBrokenStreamsStillLoad) {
+    LevelSpec valid;
+    valid.chunk1 = TextureLike(2000, 3);
+    valid.chunk3 = TextureLike(1000, 4);
+    valid.chunk2 = Compress(TextureLike(700, 5));
+    const LevelRecord good = read(BuildLevel(valid).bytes);
+    const auto goodLabels = view.labels;
+    const auto goodLines = view.lines;
+
+    LevelSpec garbage = valid;
+    garbage.chunk2 = std::vector<std::uint8_t>(valid.chunk2.size(), 0xEE);
+    view = {};
+    const LevelRecord same = read(BuildLevel(garbage).bytes);
+    EXPECT_EQ(view.labels, goodLabels);
+    EXPECT_EQ(view.lines, goodLines);
+    EXPECT_EQ(CellBytes(same.Chunk1Cells, 2000), CellBytes(good.Chunk1Cells, 2000));
+    EXPECT_EQ(CellBytes(same.Chunk3Cells, 1000), CellBytes(good.Chunk3Cells, 1000));
+
+    // A chunk 1 that is no stream, and a chunk 3 cut short: both load, as far as they go.
+    LevelSpec broken = valid;
+    broken.chunk1Raw = std::vector<std::uint8_t>(300, 0x55);
+    std::vector<std::uint8_t> cut = Compress(valid.chunk3);
+    cut.resize(cut.size() / 2);
+    broken.chunk3Raw = cut;
+    view = {};
+    const LevelRecord partial = read(BuildLevel(broken).bytes);
+    EXPECT_EQ(view.labels, goodLabels);
+    EXPECT_EQ(CellBytes(partial.Chunk1Cells, 2048), std::vector<std::uint8_t>(2048, 0));
+    EXPECT_EQ(partial.Chunk3Rows, 1);
+}
+
+TEST_F(LevelReader, InflatesNoMoreThanTheDeclaredSize) {
+    LevelSpec spec;
+    spec.chunk1 = TextureLike(3000, 6);
+    spec.u1 = 100;
+    spec.chunk3 = TextureLike(50, 7);
+    spec.u3 = 0; // no row: one row of 256 cells, nothing inflated
+    const LevelRecord record = read(BuildLevel(spec).bytes);
+    EXPECT_EQ(record.Chunk1Rows, 0);
+    const std::vector<std::uint8_t> cells = CellBytes(record.Chunk1Cells, 1024);
+    EXPECT_EQ(std::vector<std::uint8_t>(cells.begin(), cells.begin() + 100),
+              std::vector<std::uint8_t>(spec.chunk1.begin(), spec.chunk1.begin() + 100));
+    EXPECT_EQ(std::vector<std::uint8_t>(cells.begin() + 100, cells.end()),
+              std::vector<std::uint8_t>(924, 0));
+    EXPECT_EQ(record.Chunk3Rows, 0);
+    EXPECT_EQ(record.Chunk3Cells.rowCount(), 1u);
+    EXPECT_EQ(CellBytes(record.Chunk3Cells, 1024), std::vector<std::uint8_t>(1024, 0));
+}
+
+TEST(LevelRows, RoundHalvesToEven) {
+    struct Case { std::uint32_t size, rowBytes; std::int32_t rows; };
+    const Case cases[] = {
+        {0, 1024, 0},    {511, 1024, 0},  {512, 1024, 0},  {513, 1024, 1},   {1024, 1024, 1},
+        {1535, 1024, 1}, {1536, 1024, 2}, {2560, 1024, 2}, {3584, 1024, 4},
+        {2147483647u, 1024, 2097152},     {256, 512, 0},   {768, 512, 2},    {1280, 512, 2},
+        {2147483647u, 512, 4194304},
+    };
+    for (const Case& c : cases) EXPECT_EQ(RoundedRows(c.size, c.rowBytes), c.rows) << c.size;
+}
+
+TEST_F(LevelReader, SizesTheBuffersByTheRoundedRows) {
+    LevelSpec spec;
+    spec.u1 = 1536;
+    spec.u2 = 1280;
+    spec.u3 = 2560;
+    const LevelRecord record = read(BuildLevel(spec).bytes);
+    EXPECT_EQ(record.Chunk1Rows, 2);
+    EXPECT_EQ(record.Chunk3Rows, 2);
+    EXPECT_EQ(record.Chunk1Cells.byteCount(), 3u * 1024);
+    EXPECT_EQ(record.Chunk2Cells.byteCount(), 3u * 512);
+    EXPECT_EQ(record.Chunk3Cells.byteCount(), 3u * 1024);
+}
+
+TEST_F(LevelReader, WritesTheSixLabelsOnceInOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(LevelSpec&)> set;
+        const char* label;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"half", [](LevelSpec& s) { s.x = 512; s.z = 0; }, "RoomPos", " .5, 0"},
+        {"whole", [](LevelSpec& s) { s.x = 1024; s.z = 2048; }, "RoomPos", " 1, 2"},
+        {"fraction", [](LevelSpec& s) { s.x = 52736; s.z = 40960; }, "RoomPos", " 51.5, 40"},
+        {"largest", [](LevelSpec& s) { s.x = 4294967295u; }, "RoomPos", " 4194303.99902344, 0"},
+        {"size", [](LevelSpec& s) { s.sizeA = 3; s.sizeB = 4; }, "RoomSize", " 3, 4"},
+        {"colour", [](LevelSpec& s) { s.colour = {10, 20, 30}; }, "RoomCol", " 10, 20, 30"},
+        {"colour max", [](LevelSpec& s) { s.colour = {255, 0, 128}; }, "RoomCol", " 255, 0, 128"},
+        {"meshes", [](LevelSpec& s) { s.meshes = 12; }, "NumMesh", "Static Meshes: 12"},
+        {"vertices", [](LevelSpec& s) { s.vertices = 120; }, "NumVert", "Vertices: 120"},
+        {"rectangles", [](LevelSpec& s) { s.rectangles = 95; }, "NumRect", "Rectangles: 95"},
+        {"no rectangles", [](LevelSpec&) {}, "NumRect", "Rectangles: 0"},
+        {"most meshes", [](LevelSpec& s) { s.meshes = 65535; }, "NumMesh", "Static Meshes: 65535"},
+    };
+    for (const Case& c : cases) {
+        LevelSpec spec;
+        c.set(spec);
+        view = {};
+        read(BuildLevel(spec).bytes);
+        EXPECT_EQ(view.label(c.label), c.text) << c.what;
+        std::vector<std::string> order;
+        for (const auto& [name, text] : view.labels) order.push_back(name);
+        EXPECT_EQ(order, (std::vector<std::string>{"RoomPos", "RoomSize", "RoomCol", "NumMesh",
+                                                    "NumVert", "NumRect"}))
+            << c.what;
+    }
+}
+
+TEST_F(LevelReader, EachLoadReplacesTheModuleState) {
+    LevelSpec first;
+    first.roomCount = 3;
+    read(BuildLevel(first).bytes);
+    LevelSpec second;
+    second.roomCount = 65535;
+    second.chunk2 = std::vector<std::uint8_t>(40, 1);
+    const Level level = BuildLevel(second);
+    read(level.bytes);
+    EXPECT_EQ(Ruruzevuv().RoomCount, 65535);
+    EXPECT_EQ(Ruruzevuv().LevelBytes, level.bytes);
+}
+
+TEST_F(LevelReader, EveryFailureNamesWhatAndWhere) {
+    LevelSpec base;
+    const Level good = BuildLevel(base);
+    const std::uint64_t p2 = 18 + Compress(base.chunk1).size();
+    const std::uint64_t p3 = p2 + 8 + base.chunk2.size();
+    const std::uint64_t e = good.e;
+    auto cut = [&](std::size_t n) {
+        return std::vector<std::uint8_t>(good.bytes.begin(), good.bytes.begin() + n);
+    };
+    auto with = [](std::function<void(LevelSpec&)> set) {
+        LevelSpec spec;
+        set(spec);
+        return BuildLevel(spec).bytes;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        int number;
+        std::uint64_t offset;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"empty", {}, ErrSubscriptOutOfRange, 10, "too short for the uncompressed size of chunk 1"},
+        {"13 bytes", cut(13), ErrSubscriptOutOfRange, 10, "(13 bytes) is too short"},
+        {"17 bytes", cut(17), ErrSubscriptOutOfRange, 14, "compressed size of chunk 1"},
+        {"C1 past the end", with([](LevelSpec& s) { s.c1 = 100000; }), ErrSubscriptOutOfRange, 18,
+         "100000 compressed bytes of chunk 1 run past the end"},
+        {"C1 one past the end", with([&](LevelSpec& s) { s.c1 = std::uint32_t(good.bytes.size() - 17); }),
+         ErrSubscriptOutOfRange, 18, "compressed bytes of chunk 1"},
+        {"U1 2^31", with([](LevelSpec& s) { s.u1 = 2147483648u; }), ErrOverflow, 10,
+         "uncompressed size of chunk 1 is 2147483648; a size of 2^31 or more is refused"},
+        {"C1 2^31", with([](LevelSpec& s) { s.c1 = 2147483648u; }), ErrOverflow, 14,
+         "compressed size of chunk 1"},
+        {"U2 2^32-1", with([](LevelSpec& s) { s.u2 = 4294967295u; }), ErrOverflow, p2,
+         "uncompressed size of chunk 2"},
+        {"C2 2^31", with([](LevelSpec& s) { s.c2 = 2147483648u; }), ErrOverflow, p2 + 4,
+         "compressed size of chunk 2"},
+        {"U3 2^31", with([](LevelSpec& s) { s.u3 = 2147483648u; }), ErrOverflow, p3,
+         "uncompressed size of chunk 3"},
+        {"C3 2^31", with([](LevelSpec& s) { s.c3 = 2147483648u; }), ErrOverflow, p3 + 4,
+         "compressed size of chunk 3"},
+        {"C2 past the end", with([](LevelSpec& s) { s.c2 = 2147483647u; }), ErrSubscriptOutOfRange,
+         p2 + 8, "compressed bytes of chunk 2"},
+        {"C3 past the end", with([](LevelSpec& s) { s.c3 = 5000; }), ErrSubscriptOutOfRange, p3 + 8,
+         "compressed bytes of chunk 3"},
+        {"no room count", cut(e + 45), ErrSubscriptOutOfRange, e + 44, "room count"},
+        {"no Z", cut(e + 86), ErrSubscriptOutOfRange, e + 84, "room position Z"},
+        {"no colour", cut(e + 102), ErrSubscriptOutOfRange, e + 100, "room colour"},
+        {"no rectangle count", cut(e + 197), ErrSubscriptOutOfRange, e + 196, "rectangle count"},
+        {"no marker", cut(e + 198 + 5), ErrSubscriptOutOfRange, e + 198, "No sector marker byte"},
+        {"grid past the end", with([](LevelSpec& s) { s.sizeA = 3; s.sizeB = 3; s.grid = Grid(3, 2); }),
+         ErrSubscriptOutOfRange, e + 198 + 5 + 6 * 8, "3 x 3 records found at byte"},
+    };
+    for (const Case& c : cases) {
+        view = {};
+        const RunError error = failure(c.bytes);
+        EXPECT_EQ(error.number(), c.number) << c.what;
+        EXPECT_EQ(error.offset(), std::optional<std::uint64_t>(c.offset)) << c.what;
+        EXPECT_NE(std::string(error.what()).find(c.text), std::string::npos)
+            << c.what << ": " << error.what();
+        EXPECT_TRUE(view.lines.empty()) << c.what;
+    }
+}
+
+TEST_F(LevelReader, AMissingGridFailsAfterTheSixLabels) {
+    const Level level = BuildLevel({});
+    failure(std::vector<std::uint8_t>(level.bytes.begin(), level.bytes.begin() + level.e + 203));
+    EXPECT_EQ(view.labels.size(), 6u);
+    EXPECT_EQ(view.label("NumRect"), "Rectangles: 0");
+    EXPECT_TRUE(view.linesAtYield.empty());
+}
+
+TEST_F(LevelReader, EveryCutOfALevelFailsCleanlyUntilItsLastMarker) {
+    LevelSpec spec;
+    spec.sizeA = 2;
+    spec.sizeB = 2;
+    const Level level = BuildLevel(spec);
+    const std::size_t lastMarker = level.e + 198 + 5 + 3 * 8;
+    ASSERT_EQ(level.bytes[lastMarker], 0x81);
+    std::uint64_t lastOffset = 0;
+    for (std::size_t n = 0; n <= level.bytes.size(); ++n) {
+        const std::vector<std::uint8_t> bytes(level.bytes.begin(), level.bytes.begin() + n);
+        view = {};
+        try {
+            Ruruzevuv().ReadLevelBytes(bytes, view);
+            EXPECT_GT(n, lastMarker) << "a level cut to " << n << " bytes loaded";
+        } catch (const RunError& error) {
+            EXPECT_LE(n, lastMarker);
+            EXPECT_EQ(error.number(), ErrSubscriptOutOfRange) << n;
+            ASSERT_TRUE(error.offset().has_value());
+            // Reading stops at the first field the cut reaches, further on as the file grows.
+            EXPECT_GE(*error.offset(), lastOffset) << n;
+            lastOffset = *error.offset();
+        }
+    }
+}
+
+TEST_F(LevelReader, AMissingFileIsNamedAndNotCreated) {
+    const std::string path = dir.file("nowhere.vlx");
+    try {
+        Ruruzevuv().ReadLevelFile(path, view);
+        ADD_FAILURE() << "a missing file loaded";
+    } catch (const RunError& error) {
+        EXPECT_EQ(error.number(), ErrFileNotFound);
+        EXPECT_EQ(error.file(), path);
+    }
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_TRUE(view.labels.empty());
+}
+
+// Resident memory of this process, in bytes.
+std::uint64_t Resident() {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t size = 0, resident = 0;
+    statm >> size >> resident;
+    return resident * std::uint64_t(::sysconf(_SC_PAGESIZE));
+}
+
+TEST_F(LevelReader, HugeDeclaredSizesCostOnlyWhatIsWritten) {
+    LevelSpec spec;
+    spec.chunk1 = TextureLike(100000, 8);
+    spec.u1 = spec.u2 = spec.u3 = kLargestLevelSize;
+    const std::vector<std::uint8_t> bytes = BuildLevel(spec).bytes;
+    const std::uint64_t before = Resident();
+    const LevelRecord record = read(bytes);
+    const std::uint64_t grown = Resident() - std::min(Resident(), before);
+    EXPECT_EQ(record.Chunk1Rows, 2097152);
+    EXPECT_EQ(record.Chunk1Cells.byteCount(), 2097153ull * 1024);
+    EXPECT_EQ(record.Chunk2Cells.byteCount(), 4194305ull * 512);
+    EXPECT_EQ(CellBytes(record.Chunk1Cells, 100000), spec.chunk1);
+    EXPECT_LT(grown, 64ull << 20) << "the 2 GiB buffers were touched";
+}
+
+// In a child process: reads `path` with the address space capped near what the process already
+// has, and exits 0 when the load fails as out of memory at chunk 1's size.
+[[noreturn]] void ReadUnderAddressLimit(const std::string& path) {
+    std::ifstream statm("/proc/self/statm");
+    std::uint64_t pages = 0;
+    statm >> pages;
+    const rlim_t limit = pages * ::sysconf(_SC_PAGESIZE) + (256u << 20);
+    const rlimit cap{limit, limit};
+    ::setrlimit(RLIMIT_AS, &cap);
+    try {
+        RecordingView quiet;
+        Ruruzevuv().ReadLevelFile(path, quiet);
+    } catch (const RunError& error) {
+        const bool right = error.number() == ErrOutOfMemory && error.offset() == 10u &&
+                           error.file() == path &&
+                           std::string(error.what()).find("chunk 1") != std::string::npos;
+        std::_Exit(right ? 0 : 2);
+    }
+    std::_Exit(3);
+}
+
+TEST_F(LevelReader, MemoryThatCannotBeHadFailsTheLoad) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers' allocator does not return null";
+    LevelSpec spec;
+    spec.u1 = kLargestLevelSize;
+    const std::string path = write(BuildLevel(spec).bytes);
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(ReadUnderAddressLimit(path), ::testing::ExitedWithCode(0), "");
+}
+
+} // namespace
