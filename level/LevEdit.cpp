@@ -81,11 +81,6 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* pare
                        addLabel("NumRect", "Num Rectangles: 0", 3000, 480, 1695)});
 
     resize(sizeHint());
-
-    // The main window closed while the map is being drawn: stop at the next row.
-    connect(qApp, &QGuiApplication::lastWindowClosed, this, [this] {
-        if (isLoading()) ending_ = true;
-    });
 }
 
 LevEdit::~LevEdit() { endPainting(); }
@@ -122,6 +117,7 @@ void LevEdit::Form_Load() {
     const QString title =
         fmLoad_.FileTitle.isEmpty() ? QFileInfo(loadingPath_).fileName() : fmLoad_.FileTitle;
     ending_ = false;
+    frameShown_ = window() != this && window()->isVisible();
     resetView();
 
     struct EndPainting {
@@ -202,6 +198,8 @@ void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
 bool LevEdit::Yield() {
     if (canvas_->isVisible()) canvas_->update();
     QCoreApplication::processEvents();
+    // The main window was closed meanwhile: the program is ending.
+    if (frameShown_ && !window()->isVisible()) ending_ = true;
     return !ending_;
 }
 

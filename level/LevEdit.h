@@ -65,7 +65,8 @@ private:
     std::function<void()> endProgram_;
     LevelRecord LoadedLevel;
     QString loadingPath_;
-    bool ending_ = false;
+    bool ending_ = false;     // the program is ending: the map stops at its next row
+    bool frameShown_ = false; // the window we live in was shown when loading began
 
     struct ValueLabel {
         const char* name;

@@ -1,0 +1,143 @@
+// The level viewer as a user reaches it: the main window's File > Open, the real viewer, its
+// labels, caption and map.
+#include "LevEdit.h"
+#include "LevelFixture.h"
+#include "MessageRecorder.h"
+#include "Rozodivova.h"
+#include "TempDir.h"
+
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using namespace rozo;
+using namespace rozo::test;
+
+namespace {
+
+const QColor kGrey(128, 128, 128), kGreen(0, 200, 0), kCyan(0, 200, 200), kBlack(0, 0, 0);
+
+class LevelEndToEnd : public ::testing::Test {
+protected:
+    LevelEndToEnd() {
+        window.show();
+        window.fmLoad().setPicker([this](QWidget*, const QString&) { return chosen; });
+    }
+    QString level(const std::string& name, const LevelSpec& spec = {}) {
+        const std::string path = dir.file(name);
+        WriteBytes(path, BuildLevel(spec).bytes);
+        return QString::fromStdString(path);
+    }
+    // File > Open with the mouse.
+    void openFromMenu() {
+        QMenuBar* bar = window.menuBar();
+        auto* menu = window.findChild<QMenu*>(QStringLiteral("Mnu_File"));
+        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+        auto* open = window.findChild<QAction*>(QStringLiteral("Mnu_File_Open"));
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
+    }
+    QString text(const char* label) {
+        return window.levEdit()->findChild<QLabel*>(QString::fromLatin1(label))->text();
+    }
+
+    TempDir dir;
+    MessageRecorder boxes;
+    Rozodivova window;
+    QString chosen;
+};
+
+TEST_F(LevelEndToEnd, FileOpenShowsTheLevelInTheViewer) {
+    LevelSpec spec;
+    spec.x = 512;
+    spec.z = 2048;
+    spec.sizeA = 4;
+    spec.sizeB = 3;
+    spec.grid = Grid(4, 3, [](int i, int j) { return std::uint8_t(i == 3 && j == 2 ? 0x01 : 0x81); });
+    spec.colour = {10, 20, 30};
+    spec.meshes = 3;
+    spec.vertices = 120;
+    spec.rectangles = 95;
+    chosen = level("City.Vlx", spec);
+    openFromMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.levEdit() && window.levEdit()->isVisible(); }));
+
+    LevEdit* viewer = window.levEdit();
+    EXPECT_EQ(viewer->subWindow()->windowTitle(), "City.Vlx - Room 0");
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), viewer->subWindow());
+    EXPECT_EQ(text("RoomPos"), " .5, 2");
+    EXPECT_EQ(text("RoomSize"), " 4, 3");
+    EXPECT_EQ(text("RoomCol"), " 10, 20, 30");
+    EXPECT_EQ(text("NumMesh"), "Static Meshes: 3");
+    EXPECT_EQ(text("NumVert"), "Vertices: 120");
+    EXPECT_EQ(text("NumRect"), "Rectangles: 95");
+    EXPECT_TRUE(boxes.messages.isEmpty());
+
+    const QImage image = viewer->grab().toImage();
+    EXPECT_EQ(image.pixelColor(14, 60), kGrey);  // row 1, column 1
+    EXPECT_EQ(image.pixelColor(34, 70), kGreen); // row 2, column 3
+    EXPECT_EQ(image.pixelColor(20, 84), kCyan);  // left edge of row 3, column 2
+    EXPECT_EQ(image.pixelColor(24, 84), kBlack); // inside it
+
+    // Closing the viewer ends the program: the main window goes too.
+    viewer->subWindow()->close();
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(LevelEndToEnd, AFailedLoadLeavesTheMainWindowAndALaterOpenTriesAgain) {
+    chosen = QString::fromStdString(dir.file("missing.vlx"));
+    openFromMenu();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages[0].contains(chosen));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.levEdit()->isLoaded());
+
+    chosen = level("later.vlx");
+    openFromMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.levEdit()->isVisible(); }));
+    EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "later.vlx - Room 0");
+    EXPECT_EQ(boxes.messages.size(), 1);
+}
+
+TEST_F(LevelEndToEnd, FileOpenDuringTheMapStartsNoSecondLoad) {
+    LevelSpec first;
+    first.sizeA = 3;
+    first.sizeB = 8;
+    first.x = 1024;
+    LevelSpec second;
+    second.x = 3072;
+    const QString other = level("second.vlx", second);
+    QTimer::singleShot(0, [&] {
+        chosen = other;
+        window.Mnu_File_Open_Click();
+    });
+    chosen = level("first.vlx", first);
+    window.Mnu_File_Open_Click();
+    ASSERT_TRUE(window.levEdit()->isVisible());
+    EXPECT_EQ(chosen, other); // the second open did run
+    EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "first.vlx - Room 0");
+    EXPECT_EQ(text("RoomPos"), " 1, 0");
+    EXPECT_EQ(window.levEdit()->mapImage().pixelColor(14, 130), kGrey); // the last row
+}
+
+TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
+    LevelSpec spec;
+    spec.sizeA = 3;
+    spec.sizeB = 8;
+    QTimer::singleShot(0, [&] { window.close(); });
+    chosen = level("closing.vlx", spec);
+    window.Mnu_File_Open_Click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    const QImage& map = window.levEdit()->mapImage();
+    EXPECT_EQ(map.pixelColor(14, 60), kGrey);
+    EXPECT_EQ(map.pixelColor(14, 70), kBlack);
+}
+
+} // namespace
