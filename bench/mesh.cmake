@@ -1,0 +1,10 @@
+# Benchmarks of the mesh library. Run them from a Release build:
+#   build/bench/bench_mesh_export     SaveTOVtxt against a bare formatting loop (ratio <= 1.5)
+#   build/bench/bench_mesh_scaling    AddVertex+AddTriangle, AddMesh, Render at N and 2N (<= 2.2)
+foreach(name export scaling)
+  string(SUBSTRING ${name} 0 1 first)
+  string(TOUPPER ${first} first)
+  string(SUBSTRING ${name} 1 -1 rest)
+  add_executable(bench_mesh_${name} ${CMAKE_CURRENT_LIST_DIR}/mesh/${first}${rest}Bench.cpp)
+  target_link_libraries(bench_mesh_${name} PRIVATE mesh benchmark::benchmark)
+endforeach()
