@@ -4,29 +4,36 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
+#include <utility>
 
 namespace rozo {
 
-// A zero-filled block of bytes. The pages of a large block are mapped lazily, so a block that is
-// declared huge but barely written costs only the pages that were written.
+// A zero-filled block of bytes. Large blocks are fresh anonymous mappings whose pages the system
+// zero-fills on first touch, so a block that is declared huge but barely written costs only the
+// pages that were written, and giving it back costs nothing either.
 class ZeroBytes {
 public:
+    // Blocks of this size or more are mapped; smaller ones come from calloc.
+    static constexpr std::size_t kMapThreshold = std::size_t(16) << 20;
+
     ZeroBytes() = default;
+    ZeroBytes(ZeroBytes&& other) noexcept { *this = std::move(other); }
+    ZeroBytes& operator=(ZeroBytes&& other) noexcept;
+    ~ZeroBytes() { release(); }
+
     // False when the memory cannot be had; the block is then empty.
     bool allocate(std::size_t size);
 
-    std::uint8_t* data() { return bytes_.get(); }
-    const std::uint8_t* data() const { return bytes_.get(); }
+    std::uint8_t* data() { return bytes_; }
+    const std::uint8_t* data() const { return bytes_; }
     std::size_t size() const { return size_; }
 
 private:
-    struct Free {
-        void operator()(std::uint8_t* p) const { std::free(p); }
-    };
-    std::unique_ptr<std::uint8_t, Free> bytes_;
+    void release();
+
+    std::uint8_t* bytes_ = nullptr;
     std::size_t size_ = 0;
+    bool mapped_ = false;
 };
 
 // Rows of 256 cells of `CellBytes` bytes each, stored as one contiguous little-endian block,

@@ -81,9 +81,12 @@ std::vector<std::uint8_t> TextureLike(std::size_t count, std::uint32_t seed) {
     std::uint32_t state = seed * 2654435761u + 1;
     for (std::size_t i = 0; i < count; ++i) {
         state = state * 1103515245u + 12345u;
-        const std::size_t pixel = i / 4, x = pixel % 256, y = pixel / 256;
-        // A smooth gradient per channel with a little noise, as in a painted texture.
-        out[i] = std::uint8_t((x * (i % 4 + 1) + y * 3) / 2 + ((state >> 16) & 0x0f));
+        // 256 x 256 pages of four-byte pixels: smooth gradients in 2 x 2 blocks, with noise in
+        // one byte of sixteen. zlib packs it about 2 : 1, as it does painted textures.
+        const std::size_t pixel = i / 4, x = pixel % 256, y = pixel / 256 % 256;
+        std::uint32_t value = std::uint32_t((x / 2 * (i % 4 + 1) + y / 2 * 3) / 2);
+        if ((state >> 24) % 16 == 0) value += (state >> 16) & 15;
+        out[i] = std::uint8_t(value);
     }
     return out;
 }

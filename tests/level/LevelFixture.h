@@ -47,7 +47,7 @@ std::vector<std::uint8_t> Grid(int columns, int rows,
                                const std::function<std::uint8_t(int row, int column)>& marker =
                                    [](int, int) { return std::uint8_t(0x81); });
 
-// `count` bytes that look like texture data: runs and gradients with some noise.
+// `count` bytes that look like texture data and compress about 2 : 1.
 std::vector<std::uint8_t> TextureLike(std::size_t count, std::uint32_t seed = 1);
 
 std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& data);

@@ -1,0 +1,72 @@
+// The 256 x 256 sector map drawn on the real level viewer (offscreen, with its yield after every
+// row), against a bare QPainter loop drawing the same four lines per cell into a QImage.
+#include "LevEdit.h"
+#include "LevelFixture.h"
+#include "RatioReporter.h"
+#include "SectorMap.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <memory>
+
+namespace {
+
+constexpr int kSide = 256;
+
+const std::vector<std::uint8_t>& Grid() {
+    static const std::vector<std::uint8_t> grid = rozo::test::Grid(
+        kSide, kSide, [](int i, int j) { return std::uint8_t((i * 7 + j) % 13 ? 0x81 : 0x40); });
+    return grid;
+}
+
+void ViewerMap(benchmark::State& state) {
+    rozo::FMLoad fm;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto viewer = std::make_unique<rozo::LevEdit>(fm, [] {});
+        state.ResumeTiming();
+        rozo::DrawSectorMap(Grid(), 0, kSide, kSide, *viewer);
+        benchmark::DoNotOptimize(viewer->mapImage().constBits());
+        state.PauseTiming();
+        viewer.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(ViewerMap)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BarePainterLoop(benchmark::State& state) {
+    const std::vector<std::uint8_t>& grid = Grid();
+    for (auto _ : state) {
+        QImage image(10 * kSide + 10, 60 + 10 * kSide, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter painter(&image);
+        std::size_t marker = 5;
+        for (int i = 1; i <= kSide; ++i)
+            for (int j = 1; j <= kSide; ++j, marker += 8) {
+                const bool edge = i == 1 || i == kSide || j == 1 || j == kSide;
+                painter.setPen(grid[marker] != 0x81 ? QColor(0, 200, 200)
+                               : edge               ? QColor(128, 128, 128)
+                                                    : QColor(0, 200, 0));
+                const int x = 10 * j, y = 50 + 10 * i;
+                painter.drawLine(x, y, x + 9, y);
+                painter.drawLine(x + 9, y, x + 9, y + 9);
+                painter.drawLine(x + 9, y + 9, x, y + 9);
+                painter.drawLine(x, y + 9, x, y);
+            }
+        painter.end();
+        benchmark::DoNotOptimize(image.constBits());
+    }
+}
+BENCHMARK(BarePainterLoop)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    rozo::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("ViewerMap", "BarePainterLoop", 2.0);
+    benchmark::Shutdown();
+}

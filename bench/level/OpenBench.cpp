@@ -1,0 +1,98 @@
+// Opening a 16 MiB level whose chunks hold texture-like data, against the least any reader must
+// do: read the file and inflate its two chunks.
+#include "LevelFixture.h"
+#include "RatioReporter.h"
+#include "Ruruzevuv.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <unistd.h>
+#include <zlib.h>
+
+namespace {
+
+class NullView : public rozo::RoomView {
+public:
+    void setLabel(const std::string&, const std::string&) override {}
+    void Line(int, int, int, int, rozo::Colour) override { ++lines; }
+    bool Yield() override { return true; }
+    long lines = 0;
+};
+
+struct BigLevel {
+    std::string path;
+    std::uint32_t u1, c1, u3, c3;
+    std::uint64_t data1, data3;
+
+    BigLevel() {
+        path = (std::filesystem::temp_directory_path() /
+                ("rozo-bench-level-" + std::to_string(::getpid()) + ".vlx"))
+                   .string();
+        rozo::test::LevelSpec spec;
+        spec.chunk1 = rozo::test::TextureLike(20u << 20, 1);
+        spec.chunk3 = rozo::test::TextureLike(13u << 20, 2);
+        spec.chunk2 = rozo::test::TextureLike(1u << 19, 3);
+        spec.sizeA = 20;
+        spec.sizeB = 20;
+        const rozo::test::Level level = rozo::test::BuildLevel(spec);
+        std::ofstream(path, std::ios::binary)
+            .write(reinterpret_cast<const char*>(level.bytes.data()), level.bytes.size());
+        u1 = spec.chunk1.size();
+        u3 = spec.chunk3.size();
+        c1 = rozo::test::Compress(spec.chunk1).size();
+        c3 = rozo::test::Compress(spec.chunk3).size();
+        data1 = 18;
+        data3 = 18 + c1 + 8 + spec.chunk2.size() + 8;
+        std::printf("level file: %.1f MiB, chunks inflate to %.1f MiB\n",
+                    level.bytes.size() / 1048576.0, (u1 + u3) / 1048576.0);
+    }
+    ~BigLevel() { std::remove(path.c_str()); }
+};
+
+BigLevel& Level() {
+    static BigLevel level;
+    return level;
+}
+
+void ReadLevelFile(benchmark::State& state) {
+    const BigLevel& level = Level();
+    for (auto _ : state) {
+        NullView view;
+        rozo::LevelRecord record = rozo::Ruruzevuv().ReadLevelFile(level.path, view);
+        benchmark::DoNotOptimize(record.Chunk3Cells.bytes());
+    }
+}
+BENCHMARK(ReadLevelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BareReadAndInflate(benchmark::State& state) {
+    const BigLevel& level = Level();
+    for (auto _ : state) {
+        std::FILE* file = std::fopen(level.path.c_str(), "rb");
+        std::fseek(file, 0, SEEK_END);
+        const long size = std::ftell(file);
+        std::fseek(file, 0, SEEK_SET);
+        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+        if (std::fread(bytes.get(), 1, size, file) != std::size_t(size)) state.SkipWithError("read");
+        std::fclose(file);
+        std::unique_ptr<std::uint8_t[]> one(new std::uint8_t[level.u1]);
+        std::unique_ptr<std::uint8_t[]> three(new std::uint8_t[level.u3]);
+        uLongf length1 = level.u1, length3 = level.u3;
+        uncompress(one.get(), &length1, bytes.get() + level.data1, level.c1);
+        uncompress(three.get(), &length3, bytes.get() + level.data3, level.c3);
+        benchmark::DoNotOptimize(three.get());
+    }
+}
+BENCHMARK(BareReadAndInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    Level();
+    rozo::bench::RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.printRatio("ReadLevelFile", "BareReadAndInflate", 1.15);
+    benchmark::Shutdown();
+}
