@@ -19,7 +19,9 @@ namespace {
 constexpr int kLabelHeight = 255; // twips
 const QColor kLabelText(255, 0, 0);
 
-QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+QColor ToQColor(Colour c) {
+    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
+}
 
 void SetBlack(QWidget* widget) {
     QPalette palette = widget->palette();
@@ -33,13 +35,13 @@ void SetBlack(QWidget* widget) {
 // Shows the part of the map below the labels, from the backing image, so the map survives
 // repaints and can be scrolled.
 class LevEdit::MapCanvas : public QWidget {
-public:
+  public:
     explicit MapCanvas(LevEdit* owner) : owner_(owner) {
         setObjectName(QStringLiteral("MapCanvas"));
         setAttribute(Qt::WA_OpaquePaintEvent);
     }
 
-protected:
+  protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
         painter.fillRect(event->rect(), Qt::black);
@@ -49,7 +51,7 @@ protected:
             painter.drawImage(source.topLeft() - QPoint(0, kMapTop), map, source);
     }
 
-private:
+  private:
     LevEdit* owner_;
 };
 
@@ -69,12 +71,12 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* pare
 
     addLabel("Label1", "Position (X,Z)", 0, 0, 1455);
     values_.push_back({"RoomPos", "0,0", addLabel("RoomPos", "0,0", 1440, 0, 1455)});
-    values_.push_back({"NumMesh", "Static Meshes: 0",
-                       addLabel("NumMesh", "Static Meshes: 0", 3000, 0, 1695)});
+    values_.push_back(
+        {"NumMesh", "Static Meshes: 0", addLabel("NumMesh", "Static Meshes: 0", 3000, 0, 1695)});
     addLabel("Label2", "Size (X,Z)", 0, 240, 1455);
     values_.push_back({"RoomSize", "0,0", addLabel("RoomSize", "0,0", 1440, 240, 1455)});
-    values_.push_back({"NumVert", "Num Vertices: 0",
-                       addLabel("NumVert", "Num Vertices: 0", 3000, 240, 1695)});
+    values_.push_back(
+        {"NumVert", "Num Vertices: 0", addLabel("NumVert", "Num Vertices: 0", 3000, 240, 1695)});
     addLabel("Label3", "Color (R,G,B)", 0, 480, 1455);
     values_.push_back({"RoomCol", "0,0,0", addLabel("RoomCol", "0,0,0", 1440, 480, 1455)});
     values_.push_back({"NumRect", "Num Rectangles: 0",
@@ -83,9 +85,13 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* pare
     resize(sizeHint());
 }
 
-LevEdit::~LevEdit() { endPainting(); }
+LevEdit::~LevEdit() {
+    endPainting();
+}
 
-QSize LevEdit::sizeHint() const { return QSize(Px(5235), Px(5595)); }
+QSize LevEdit::sizeHint() const {
+    return QSize(Px(5235), Px(5595));
+}
 
 QLabel* LevEdit::addLabel(const char* name, const char* text, int left, int top, int width) {
     auto* label = new QLabel(QString::fromLatin1(text), this);
@@ -106,7 +112,8 @@ void LevEdit::resizeEvent(QResizeEvent* event) {
 
 void LevEdit::resetView() {
     endPainting();
-    for (const ValueLabel& value : values_) value.label->setText(QString::fromLatin1(value.initial));
+    for (const ValueLabel& value : values_)
+        value.label->setText(QString::fromLatin1(value.initial));
     map_ = QImage();
     canvas_->resize(0, 0);
 }
@@ -134,7 +141,9 @@ void LevEdit::Form_Load() {
     if (subWindow()) subWindow()->setWindowTitle(caption);
 }
 
-void LevEdit::Form_Unload() { endProgram_(); }
+void LevEdit::Form_Unload() {
+    endProgram_();
+}
 
 void LevEdit::closeEvent(QCloseEvent* event) {
     if (isLoading()) {
@@ -177,7 +186,9 @@ void LevEdit::growMap(int width, int height) {
     canvas_->resize(map_.width(), std::max(0, map_.height() - kMapTop));
 }
 
-void LevEdit::beginMap(int width, int height) { growMap(width, height); }
+void LevEdit::beginMap(int width, int height) {
+    growMap(width, height);
+}
 
 void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
     const int right = std::max(x1, x2), bottom = std::max(y1, y2);

@@ -20,7 +20,7 @@ namespace rozo {
 
 class LevEdit : public ChildForm, public RoomView {
     Q_OBJECT
-public:
+  public:
     // `endProgram` closes every window and ends the program; closing the viewer calls it.
     LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* parent = nullptr);
     ~LevEdit() override;
@@ -45,14 +45,14 @@ public:
     static constexpr int kMaxMapSide = 32767;
     static constexpr qint64 kMaxMapPixels = qint64(1) << 26;
 
-protected:
+  protected:
     void Form_Load() override;
     void Form_Unload() override;
     QString loadingFile() const override { return loadingPath_; }
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
-private:
+  private:
     class MapCanvas;
     friend class MapCanvas;
 

@@ -12,7 +12,7 @@ namespace rozo {
 // zero-fills on first touch, so a block that is declared huge but barely written costs only the
 // pages that were written, and giving it back costs nothing either.
 class ZeroBytes {
-public:
+  public:
     // Blocks of this size or more are mapped; smaller ones come from calloc.
     static constexpr std::size_t kMapThreshold = std::size_t(16) << 20;
 
@@ -28,7 +28,7 @@ public:
     const std::uint8_t* data() const { return bytes_; }
     std::size_t size() const { return size_; }
 
-private:
+  private:
     void release();
 
     std::uint8_t* bytes_ = nullptr;
@@ -38,9 +38,8 @@ private:
 
 // Rows of 256 cells of `CellBytes` bytes each, stored as one contiguous little-endian block,
 // row after row.
-template <int CellBytes>
-class CellRows {
-public:
+template <int CellBytes> class CellRows {
+  public:
     static constexpr std::size_t kCellsPerRow = 256;
     static constexpr std::size_t kRowBytes = kCellsPerRow * CellBytes;
 
@@ -58,7 +57,7 @@ public:
     // outside the rows.
     std::uint32_t cell(std::size_t row, std::size_t column) const;
 
-private:
+  private:
     ZeroBytes bytes_;
 };
 

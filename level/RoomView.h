@@ -13,12 +13,18 @@ using Colour = std::uint32_t;
 constexpr Colour Rgb(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
     return Colour(red) + 256u * green + 65536u * blue;
 }
-constexpr std::uint8_t RedOf(Colour c) { return c & 0xff; }
-constexpr std::uint8_t GreenOf(Colour c) { return (c >> 8) & 0xff; }
-constexpr std::uint8_t BlueOf(Colour c) { return (c >> 16) & 0xff; }
+constexpr std::uint8_t RedOf(Colour c) {
+    return c & 0xff;
+}
+constexpr std::uint8_t GreenOf(Colour c) {
+    return (c >> 8) & 0xff;
+}
+constexpr std::uint8_t BlueOf(Colour c) {
+    return (c >> 16) & 0xff;
+}
 
 class RoomView {
-public:
+  public:
     virtual ~RoomView() = default;
 
     // Sets the text of one of the value labels: "RoomPos", "RoomSize", "RoomCol", "NumMesh",

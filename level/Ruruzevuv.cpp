@@ -13,7 +13,7 @@ namespace {
 
 // Reads fields of the file by offset; every read outside the file fails with the offset.
 class FieldReader {
-public:
+  public:
     explicit FieldReader(const std::vector<std::uint8_t>& bytes) : b_(bytes) {}
 
     std::uint64_t size() const { return b_.size(); }
@@ -47,7 +47,7 @@ public:
     const std::uint8_t* at(std::uint64_t offset) const { return b_.data() + offset; }
     std::uint8_t byte(std::uint64_t offset) const { return b_[offset]; }
 
-private:
+  private:
     const std::vector<std::uint8_t>& b_;
 };
 
@@ -77,12 +77,12 @@ template <int CellBytes>
 void AllocateRows(CellRows<CellBytes>& cells, std::int32_t lastRow, std::uint64_t sizeOffset,
                   int number) {
     if (!cells.allocate(lastRow))
-        throw RunError(ErrOutOfMemory,
-                       "Not enough memory for the " +
-                           std::to_string((std::uint64_t(lastRow) + 1) *
-                                          CellRows<CellBytes>::kRowBytes) +
-                           "-byte buffer of chunk " + std::to_string(number),
-                       {}, sizeOffset);
+        throw RunError(
+            ErrOutOfMemory,
+            "Not enough memory for the " +
+                std::to_string((std::uint64_t(lastRow) + 1) * CellRows<CellBytes>::kRowBytes) +
+                "-byte buffer of chunk " + std::to_string(number),
+            {}, sizeOffset);
 }
 
 // Inflates a chunk into its buffer, never past the declared size. A broken stream is not an
@@ -147,9 +147,8 @@ LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomVie
     view.setLabel("RoomSize", NumberText(sizeA) + "," + NumberText(sizeB));
 
     file.need(e + 100, 3, "room colour");
-    view.setLabel("RoomCol", NumberText(file.byte(e + 100)) + "," +
-                                 NumberText(file.byte(e + 101)) + "," +
-                                 NumberText(file.byte(e + 102)));
+    view.setLabel("RoomCol", NumberText(file.byte(e + 100)) + "," + NumberText(file.byte(e + 101)) +
+                                 "," + NumberText(file.byte(e + 102)));
 
     view.setLabel("NumMesh", "Static Meshes:" + NumberText(file.u16(e + 106, "static mesh count")));
     view.setLabel("NumVert", "Vertices:" + NumberText(file.u16(e + 136, "vertex count")));

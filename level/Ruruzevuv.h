@@ -22,7 +22,7 @@ namespace rozo {
 constexpr std::uint32_t kLargestLevelSize = 2147483647u;
 
 class LevelModule {
-public:
+  public:
     // The whole file of the last load.
     std::vector<std::uint8_t> LevelBytes;
     // The room count of the last load that got that far.

@@ -7,8 +7,8 @@
 
 namespace rozo {
 
-bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start,
-                   std::uint32_t sizeA, std::uint32_t sizeB, RoomView& view) {
+bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start, std::uint32_t sizeA,
+                   std::uint32_t sizeB, RoomView& view) {
     const std::uint64_t fileSize = bytes.size();
     // The search runs even for an empty grid: its first marker must be there.
     const void* found = start < fileSize ? std::memchr(bytes.data() + start, SectorRecord::kMarker,
@@ -17,7 +17,8 @@ bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start,
     if (!found)
         throw RunError(ErrSubscriptOutOfRange,
                        "No sector marker byte (0x81) between the start of the grid search and the "
-                       "end of the file (" + std::to_string(fileSize) + " bytes)",
+                       "end of the file (" +
+                           std::to_string(fileSize) + " bytes)",
                        {}, start);
     // Offset of the first record's marker; the grid itself starts 5 bytes earlier.
     const std::uint64_t firstMarker = static_cast<const std::uint8_t*>(found) - bytes.data();
@@ -48,8 +49,8 @@ bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start,
         for (std::uint32_t j = 1; j <= sizeA; ++j, marker += SectorRecord::kSize) {
             Colour colour = kUnmarkedColour;
             if (bytes[marker] == SectorRecord::kMarker)
-                colour = (i == 1 || i == sizeB || j == 1 || j == sizeA) ? kBorderColour
-                                                                         : kInnerColour;
+                colour =
+                    (i == 1 || i == sizeB || j == 1 || j == sizeA) ? kBorderColour : kInnerColour;
             const int x = 10 * int(j);
             view.Line(x, y, x + 9, y, colour);
             view.Line(x + 9, y, x + 9, y + 9, colour);

@@ -27,7 +27,7 @@ constexpr Colour kUnmarkedColour = Rgb(0, 200, 200); // any cell whose marker is
 // once after each row. Returns false when the view reported that the program is ending.
 // Throws RunError 9, with the offset, when there is no 0x81 behind `start` or the grid runs
 // past the end of `bytes`; nothing is drawn then.
-bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start,
-                   std::uint32_t sizeA, std::uint32_t sizeB, RoomView& view);
+bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start, std::uint32_t sizeA,
+                   std::uint32_t sizeB, RoomView& view);
 
 } // namespace rozo

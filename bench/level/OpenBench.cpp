@@ -14,7 +14,7 @@
 namespace {
 
 class NullView : public rozo::RoomView {
-public:
+  public:
     void setLabel(const std::string&, const std::string&) override {}
     void Line(int, int, int, int, rozo::Colour) override { ++lines; }
     bool Yield() override { return true; }
@@ -74,7 +74,8 @@ void BareReadAndInflate(benchmark::State& state) {
         const long size = std::ftell(file);
         std::fseek(file, 0, SEEK_SET);
         std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
-        if (std::fread(bytes.get(), 1, size, file) != std::size_t(size)) state.SkipWithError("read");
+        if (std::fread(bytes.get(), 1, size, file) != std::size_t(size))
+            state.SkipWithError("read");
         std::fclose(file);
         std::unique_ptr<std::uint8_t[]> one(new std::uint8_t[level.u1]);
         std::unique_ptr<std::uint8_t[]> three(new std::uint8_t[level.u3]);

@@ -9,7 +9,7 @@
 namespace rozo::bench {
 
 class RatioReporter : public benchmark::ConsoleReporter {
-public:
+  public:
     void ReportRuns(const std::vector<Run>& runs) override {
         for (const Run& run : runs)
             if (run.run_type == Run::RT_Iteration)
@@ -26,7 +26,7 @@ public:
         return true;
     }
 
-private:
+  private:
     std::map<std::string, double> seconds_;
 };
 

@@ -1,7 +1,7 @@
 // Any bytes as a level file: the reader and the map must either load or fail with RunError 6, 7
 // or 9 and an offset, and what they draw must be whole squares inside the grid's area.
-#include "Ruruzevuv.h"
 #include "RunError.h"
+#include "Ruruzevuv.h"
 #include "SectorMap.h"
 
 #include <cstdint>
@@ -16,7 +16,7 @@ void Check(bool ok) {
 }
 
 class CheckingView : public rozo::RoomView {
-public:
+  public:
     int labels = 0, lines = 0, yields = 0;
     long width = -1, height = -1;
 
@@ -56,8 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Check(record.Chunk3Cells.rowCount() == std::size_t(record.Chunk3Rows) + 1);
         Check(record.Chunk2Rows == 0 && record.Chunk2Cells.rowCount() >= 1);
     } catch (const rozo::RunError& error) {
-        Check(error.number() == rozo::ErrSubscriptOutOfRange || error.number() == rozo::ErrOverflow ||
-              error.number() == rozo::ErrOutOfMemory);
+        Check(error.number() == rozo::ErrSubscriptOutOfRange ||
+              error.number() == rozo::ErrOverflow || error.number() == rozo::ErrOutOfMemory);
         Check(error.offset().has_value());
         Check(view.lines == 0);
     }

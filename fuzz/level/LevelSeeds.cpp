@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
     int n = 0;
     for (const LevelSpec& spec : specs) {
         const Level level = BuildLevel(spec);
-        std::ofstream out(dir / "seeds" / ("level" + std::to_string(n++) + ".vlx"), std::ios::binary);
+        std::ofstream out(dir / "seeds" / ("level" + std::to_string(n++) + ".vlx"),
+                          std::ios::binary);
         out.write(reinterpret_cast<const char*>(level.bytes.data()), level.bytes.size());
         if (!out) return 1;
     }

@@ -26,12 +26,13 @@ const QColor kGrey(128, 128, 128), kGreen(0, 200, 0), kCyan(0, 200, 200), kBlack
 int CountPixels(const QImage& image, const QRect& rect, const QColor& colour) {
     int count = 0;
     for (int y = rect.top(); y <= rect.bottom(); ++y)
-        for (int x = rect.left(); x <= rect.right(); ++x) count += image.pixelColor(x, y) == colour;
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            count += image.pixelColor(x, y) == colour;
     return count;
 }
 
 class LevEditTest : public ::testing::Test {
-protected:
+  protected:
     LevEditTest() {
         area.resize(700, 600);
         area.show();
@@ -68,7 +69,11 @@ TEST_F(LevEditTest, StartsWithNineRedLabelsOnBlack) {
     EXPECT_EQ(form->windowTitle(), "RozodiVova");
     EXPECT_EQ(form->sizeHint(), QSize(349, 373));
     EXPECT_EQ(form->palette().color(QPalette::Window), kBlack);
-    struct Case { const char* name; const char* text; QRect place; };
+    struct Case {
+        const char* name;
+        const char* text;
+        QRect place;
+    };
     const Case cases[] = {
         {"Label1", "Position (X,Z)", {0, 0, 97, 17}},
         {"RoomPos", "0,0", {96, 0, 97, 17}},
@@ -95,7 +100,8 @@ TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
     spec.z = 40960;
     spec.sizeA = 3;
     spec.sizeB = 3;
-    spec.grid = Grid(3, 3, [](int i, int j) { return std::uint8_t(i == 1 && j == 2 ? 0x80 : 0x81); });
+    spec.grid =
+        Grid(3, 3, [](int i, int j) { return std::uint8_t(i == 1 && j == 2 ? 0x80 : 0x81); });
     spec.colour = {10, 20, 30};
     spec.meshes = 12;
     spec.vertices = 120;
@@ -166,12 +172,20 @@ TEST_F(LevEditTest, ALargeMapScrollsBelowLabelsThatStayInPlace) {
 
 TEST_F(LevEditTest, AFailedLoadShowsOneMessageAndAllowsAnotherTry) {
     const Level good = BuildLevel({});
-    struct Case { const char* what; std::vector<std::uint8_t> bytes; QString text; };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        QString text;
+    };
     const Case cases[] = {
         {"empty", {}, "too short for the uncompressed size of chunk 1 (at byte 10)"},
-        {"no grid", std::vector<std::uint8_t>(good.bytes.begin(), good.bytes.begin() + good.e + 200),
-         QStringLiteral("No sector marker byte (0x81) between the start of the grid search and the end "
-                        "of the file (%1 bytes) (at byte %2)").arg(good.e + 200).arg(good.e + 198)},
+        {"no grid",
+         std::vector<std::uint8_t>(good.bytes.begin(), good.bytes.begin() + good.e + 200),
+         QStringLiteral(
+             "No sector marker byte (0x81) between the start of the grid search and the end "
+             "of the file (%1 bytes) (at byte %2)")
+             .arg(good.e + 200)
+             .arg(good.e + 198)},
     };
     for (const Case& c : cases) {
         boxes.messages.clear();

@@ -23,7 +23,7 @@ namespace {
 const QColor kGrey(128, 128, 128), kGreen(0, 200, 0), kCyan(0, 200, 200), kBlack(0, 0, 0);
 
 class LevelEndToEnd : public ::testing::Test {
-protected:
+  protected:
     LevelEndToEnd() {
         window.show();
         window.fmLoad().setPicker([this](QWidget*, const QString&) { return chosen; });
@@ -37,7 +37,8 @@ protected:
     void openFromMenu() {
         QMenuBar* bar = window.menuBar();
         auto* menu = window.findChild<QMenu*>(QStringLiteral("Mnu_File"));
-        QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+        QTest::mouseClick(bar, Qt::LeftButton, {},
+                          bar->actionGeometry(menu->menuAction()).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
         auto* open = window.findChild<QAction*>(QStringLiteral("Mnu_File_Open"));
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
@@ -59,7 +60,8 @@ TEST_F(LevelEndToEnd, FileOpenShowsTheLevelInTheViewer) {
     spec.z = 2048;
     spec.sizeA = 4;
     spec.sizeB = 3;
-    spec.grid = Grid(4, 3, [](int i, int j) { return std::uint8_t(i == 3 && j == 2 ? 0x01 : 0x81); });
+    spec.grid =
+        Grid(4, 3, [](int i, int j) { return std::uint8_t(i == 3 && j == 2 ? 0x01 : 0x81); });
     spec.colour = {10, 20, 30};
     spec.meshes = 3;
     spec.vertices = 120;

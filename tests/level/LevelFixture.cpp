@@ -7,14 +7,16 @@ namespace rozo::test {
 namespace {
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out.push_back((v >> (8 * i)) & 0xff);
+    for (int i = 0; i < 4; ++i)
+        out.push_back((v >> (8 * i)) & 0xff);
 }
 void PutAt16(std::vector<std::uint8_t>& out, std::size_t at, std::uint16_t v) {
     out[at] = v & 0xff;
     out[at + 1] = v >> 8;
 }
 void PutAt32(std::vector<std::uint8_t>& out, std::size_t at, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) out[at + i] = (v >> (8 * i)) & 0xff;
+    for (int i = 0; i < 4; ++i)
+        out[at + i] = (v >> (8 * i)) & 0xff;
 }
 
 void PutChunk(std::vector<std::uint8_t>& out, std::size_t realSize, std::vector<std::uint8_t> data,

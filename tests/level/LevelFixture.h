@@ -19,7 +19,7 @@ struct LevelSpec {
     std::vector<std::uint8_t> chunk1{'o', 'n', 'e'};
     std::vector<std::uint8_t> chunk3{'t', 'h', 'r', 'e', 'e'};
     std::optional<std::vector<std::uint8_t>> chunk1Raw, chunk3Raw; // stored as they are
-    std::vector<std::uint8_t> chunk2{'t', 'w', 'o'};                // stored as it is
+    std::vector<std::uint8_t> chunk2{'t', 'w', 'o'};               // stored as it is
     // Stored data padded with zeros to this many bytes.
     std::size_t pad1To = 0, pad3To = 0;
     // Declared sizes; by default the real ones.
@@ -43,9 +43,11 @@ Level BuildLevel(const LevelSpec& spec);
 
 // `rows` x `columns` sector records, row after row; every record is zero but its marker byte, so
 // placed at E + 198 the first marker lies at E + 203.
-std::vector<std::uint8_t> Grid(int columns, int rows,
-                               const std::function<std::uint8_t(int row, int column)>& marker =
-                                   [](int, int) { return std::uint8_t(0x81); });
+std::vector<std::uint8_t> Grid(
+    int columns, int rows,
+    const std::function<std::uint8_t(int row, int column)>& marker = [](int, int) {
+        return std::uint8_t(0x81);
+    });
 
 // `count` bytes that look like texture data and compress about 2 : 1.
 std::vector<std::uint8_t> TextureLike(std::size_t count, std::uint32_t seed = 1);
@@ -59,7 +61,7 @@ struct RecordedLine {
 };
 
 class RecordingView : public RoomView {
-public:
+  public:
     std::vector<std::pair<std::string, std::string>> labels; // in the order they were set
     std::vector<RecordedLine> lines;
     std::vector<std::size_t> linesAtYield; // lines drawn when each yield came

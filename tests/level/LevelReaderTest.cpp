@@ -1,6 +1,6 @@
 #include "LevelFixture.h"
-#include "Ruruzevuv.h"
 #include "RunError.h"
+#include "Ruruzevuv.h"
 #include "TempDir.h"
 
 #include <filesystem>
@@ -29,7 +29,8 @@ constexpr bool kSanitized = false;
 // Bytes that compress well.
 std::vector<std::uint8_t> Pattern(std::size_t count, int step) {
     std::vector<std::uint8_t> out(count);
-    for (std::size_t i = 0; i < count; ++i) out[i] = std::uint8_t(i * step % 251);
+    for (std::size_t i = 0; i < count; ++i)
+        out[i] = std::uint8_t(i * step % 251);
     return out;
 }
 
@@ -42,14 +43,16 @@ std::vector<std::uint8_t> CellBytes(const Cells32& cells, std::size_t count) {
     std::vector<std::uint8_t> out;
     for (std::size_t i = 0; out.size() < count; ++i) {
         const std::uint32_t v = cells.cell(i / 256, i % 256);
-        for (int k = 0; k < 4 && out.size() < count; ++k) out.push_back((v >> (8 * k)) & 0xff);
+        for (int k = 0; k < 4 && out.size() < count; ++k)
+            out.push_back((v >> (8 * k)) & 0xff);
     }
     return out;
 }
 
 class LevelReader : public ::testing::Test {
-protected:
-    std::string write(const std::vector<std::uint8_t>& bytes, const std::string& name = "room.vlx") {
+  protected:
+    std::string write(const std::vector<std::uint8_t>& bytes,
+                      const std::string& name = "room.vlx") {
         const std::string path = dir.file(name);
         WriteBytes(path, bytes);
         return path;
@@ -196,14 +199,21 @@ TEST_F(LevelReader, InflatesNoMoreThanTheDeclaredSize) {
 }
 
 TEST(LevelRows, RoundHalvesToEven) {
-    struct Case { std::uint32_t size, rowBytes; std::int32_t rows; };
-    const Case cases[] = {
-        {0, 1024, 0},    {511, 1024, 0},  {512, 1024, 0},  {513, 1024, 1},   {1024, 1024, 1},
-        {1535, 1024, 1}, {1536, 1024, 2}, {2560, 1024, 2}, {3584, 1024, 4},
-        {2147483647u, 1024, 2097152},     {256, 512, 0},   {768, 512, 2},    {1280, 512, 2},
-        {2147483647u, 512, 4194304},
+    struct Case {
+        std::uint32_t size, rowBytes;
+        std::int32_t rows;
     };
-    for (const Case& c : cases) EXPECT_EQ(RoundedRows(c.size, c.rowBytes), c.rows) << c.size;
+    const Case cases[] = {
+        {0, 1024, 0},    {511, 1024, 0},
+        {512, 1024, 0},  {513, 1024, 1},
+        {1024, 1024, 1}, {1535, 1024, 1},
+        {1536, 1024, 2}, {2560, 1024, 2},
+        {3584, 1024, 4}, {2147483647u, 1024, 2097152},
+        {256, 512, 0},   {768, 512, 2},
+        {1280, 512, 2},  {2147483647u, 512, 4194304},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(RoundedRows(c.size, c.rowBytes), c.rows) << c.size;
 }
 
 TEST_F(LevelReader, SizesTheBuffersByTheRoundedRows) {
@@ -227,13 +237,41 @@ TEST_F(LevelReader, WritesTheSixLabelsOnceInOrder) {
         const char* text;
     };
     const Case cases[] = {
-        {"half", [](LevelSpec& s) { s.x = 512; s.z = 0; }, "RoomPos", " .5, 0"},
-        {"whole", [](LevelSpec& s) { s.x = 1024; s.z = 2048; }, "RoomPos", " 1, 2"},
-        {"fraction", [](LevelSpec& s) { s.x = 52736; s.z = 40960; }, "RoomPos", " 51.5, 40"},
+        {"half",
+         [](LevelSpec& s) {
+             s.x = 512;
+             s.z = 0;
+         },
+         "RoomPos", " .5, 0"},
+        {"whole",
+         [](LevelSpec& s) {
+             s.x = 1024;
+             s.z = 2048;
+         },
+         "RoomPos", " 1, 2"},
+        {"fraction",
+         [](LevelSpec& s) {
+             s.x = 52736;
+             s.z = 40960;
+         },
+         "RoomPos", " 51.5, 40"},
         {"largest", [](LevelSpec& s) { s.x = 4294967295u; }, "RoomPos", " 4194303.99902344, 0"},
-        {"size", [](LevelSpec& s) { s.sizeA = 3; s.sizeB = 4; }, "RoomSize", " 3, 4"},
-        {"colour", [](LevelSpec& s) { s.colour = {10, 20, 30}; }, "RoomCol", " 10, 20, 30"},
-        {"colour max", [](LevelSpec& s) { s.colour = {255, 0, 128}; }, "RoomCol", " 255, 0, 128"},
+        {"size",
+         [](LevelSpec& s) {
+             s.sizeA = 3;
+             s.sizeB = 4;
+         },
+         "RoomSize", " 3, 4"},
+        {"colour",
+         [](LevelSpec& s) {
+             s.colour = {10, 20, 30};
+         },
+         "RoomCol", " 10, 20, 30"},
+        {"colour max",
+         [](LevelSpec& s) {
+             s.colour = {255, 0, 128};
+         },
+         "RoomCol", " 255, 0, 128"},
         {"meshes", [](LevelSpec& s) { s.meshes = 12; }, "NumMesh", "Static Meshes: 12"},
         {"vertices", [](LevelSpec& s) { s.vertices = 120; }, "NumVert", "Vertices: 120"},
         {"rectangles", [](LevelSpec& s) { s.rectangles = 95; }, "NumRect", "Rectangles: 95"},
@@ -247,9 +285,10 @@ TEST_F(LevelReader, WritesTheSixLabelsOnceInOrder) {
         read(BuildLevel(spec).bytes);
         EXPECT_EQ(view.label(c.label), c.text) << c.what;
         std::vector<std::string> order;
-        for (const auto& [name, text] : view.labels) order.push_back(name);
+        for (const auto& [name, text] : view.labels)
+            order.push_back(name);
         EXPECT_EQ(order, (std::vector<std::string>{"RoomPos", "RoomSize", "RoomCol", "NumMesh",
-                                                    "NumVert", "NumRect"}))
+                                                   "NumVert", "NumRect"}))
             << c.what;
     }
 }
@@ -294,7 +333,8 @@ TEST_F(LevelReader, EveryFailureNamesWhatAndWhere) {
         {"17 bytes", cut(17), ErrSubscriptOutOfRange, 14, "compressed size of chunk 1"},
         {"C1 past the end", with([](LevelSpec& s) { s.c1 = 100000; }), ErrSubscriptOutOfRange, 18,
          "100000 compressed bytes of chunk 1 run past the end"},
-        {"C1 one past the end", with([&](LevelSpec& s) { s.c1 = std::uint32_t(good.bytes.size() - 17); }),
+        {"C1 one past the end",
+         with([&](LevelSpec& s) { s.c1 = std::uint32_t(good.bytes.size() - 17); }),
          ErrSubscriptOutOfRange, 18, "compressed bytes of chunk 1"},
         {"U1 2^31", with([](LevelSpec& s) { s.u1 = 2147483648u; }), ErrOverflow, 10,
          "uncompressed size of chunk 1 is 2147483648; a size of 2^31 or more is refused"},
@@ -317,7 +357,11 @@ TEST_F(LevelReader, EveryFailureNamesWhatAndWhere) {
         {"no colour", cut(e + 102), ErrSubscriptOutOfRange, e + 100, "room colour"},
         {"no rectangle count", cut(e + 197), ErrSubscriptOutOfRange, e + 196, "rectangle count"},
         {"no marker", cut(e + 198 + 5), ErrSubscriptOutOfRange, e + 198, "No sector marker byte"},
-        {"grid past the end", with([](LevelSpec& s) { s.sizeA = 3; s.sizeB = 3; s.grid = Grid(3, 2); }),
+        {"grid past the end", with([](LevelSpec& s) {
+             s.sizeA = 3;
+             s.sizeB = 3;
+             s.grid = Grid(3, 2);
+         }),
          ErrSubscriptOutOfRange, e + 198 + 5 + 6 * 8, "3 x 3 records found at byte"},
     };
     for (const Case& c : cases) {

@@ -1,6 +1,6 @@
+#include "SectorMap.h"
 #include "LevelFixture.h"
 #include "RunError.h"
-#include "SectorMap.h"
 
 #include <gtest/gtest.h>
 
@@ -67,28 +67,64 @@ TEST(SectorMap, ColoursFollowTheMarkerAndTheBorder) {
     };
     const auto all = [](int, int) { return std::uint8_t(0x81); };
     const Case cases[] = {
-        {"3 x 3 all marked", 3, 3, all,
-         {{10, 60, kGrey}, {20, 60, kGrey}, {30, 60, kGrey},
-          {10, 70, kGrey}, {20, 70, kGreen}, {30, 70, kGrey},
-          {10, 80, kGrey}, {20, 80, kGrey}, {30, 80, kGrey}}},
-        {"border and inner cells not marked", 3, 3,
-         [](int i, int j) { return std::uint8_t(i == 1 && j == 1 ? 0x81 : (i == 2 ? 0x80 : 0x01)); },
-         {{10, 60, kGrey}, {20, 60, kCyan}, {30, 60, kCyan},
-          {10, 70, kCyan}, {20, 70, kCyan}, {30, 70, kCyan},
-          {10, 80, kCyan}, {20, 80, kCyan}, {30, 80, kCyan}}},
-        {"one row: every cell on the border", 3, 1, all,
+        {"3 x 3 all marked",
+         3,
+         3,
+         all,
+         {{10, 60, kGrey},
+          {20, 60, kGrey},
+          {30, 60, kGrey},
+          {10, 70, kGrey},
+          {20, 70, kGreen},
+          {30, 70, kGrey},
+          {10, 80, kGrey},
+          {20, 80, kGrey},
+          {30, 80, kGrey}}},
+        {"border and inner cells not marked",
+         3,
+         3,
+         [](int i, int j) {
+             return std::uint8_t(i == 1 && j == 1 ? 0x81 : (i == 2 ? 0x80 : 0x01));
+         },
+         {{10, 60, kGrey},
+          {20, 60, kCyan},
+          {30, 60, kCyan},
+          {10, 70, kCyan},
+          {20, 70, kCyan},
+          {30, 70, kCyan},
+          {10, 80, kCyan},
+          {20, 80, kCyan},
+          {30, 80, kCyan}}},
+        {"one row: every cell on the border",
+         3,
+         1,
+         all,
          {{10, 60, kGrey}, {20, 60, kGrey}, {30, 60, kGrey}}},
-        {"4 x 3, last column unmarked", 4, 3, [](int, int j) { return std::uint8_t(j == 4 ? 0 : 0x81); },
-         {{10, 60, kGrey}, {20, 60, kGrey}, {30, 60, kGrey}, {40, 60, kCyan},
-          {10, 70, kGrey}, {20, 70, kGreen}, {30, 70, kGreen}, {40, 70, kCyan},
-          {10, 80, kGrey}, {20, 80, kGrey}, {30, 80, kGrey}, {40, 80, kCyan}}},
+        {"4 x 3, last column unmarked",
+         4,
+         3,
+         [](int, int j) { return std::uint8_t(j == 4 ? 0 : 0x81); },
+         {{10, 60, kGrey},
+          {20, 60, kGrey},
+          {30, 60, kGrey},
+          {40, 60, kCyan},
+          {10, 70, kGrey},
+          {20, 70, kGreen},
+          {30, 70, kGreen},
+          {40, 70, kCyan},
+          {10, 80, kGrey},
+          {20, 80, kGrey},
+          {30, 80, kGrey},
+          {40, 80, kCyan}}},
     };
     for (const Case& c : cases) {
         RecordingView view;
-        EXPECT_TRUE(DrawSectorMap(File(Grid(c.columns, c.rows, c.marker)), 0, c.columns, c.rows, view));
+        EXPECT_TRUE(
+            DrawSectorMap(File(Grid(c.columns, c.rows, c.marker)), 0, c.columns, c.rows, view));
         EXPECT_EQ(Squares(view.lines), c.squares) << c.what;
         std::vector<std::size_t> yields;
-        for (int i = 1; i <= c.rows; ++i) yields.push_back(std::size_t(4 * c.columns * i));
+        for (int i = 1; i <= c.rows; ++i)
+            yields.push_back(std::size_t(4 * c.columns * i));
         EXPECT_EQ(view.linesAtYield, yields) << c.what;
     }
 }
@@ -110,7 +146,8 @@ TEST(SectorMap, EmptyGridsDrawNothingButYieldPerRow) {
 
 TEST(SectorMap, TheGridStartsFiveBytesBeforeTheFirstMarkerFromTheStart) {
     // Bytes before the start are never searched; a marker at the start itself begins the grid.
-    std::vector<std::uint8_t> bytes = {0x81, 0, 0x81, 0, 0, 0, 0, 0, 0, 0, 0x01, 0, 0, 0, 0, 0, 0, 0, 0x81};
+    std::vector<std::uint8_t> bytes = {0x81, 0, 0x81, 0, 0, 0, 0, 0, 0,   0,
+                                       0x01, 0, 0,    0, 0, 0, 0, 0, 0x81};
     RecordingView view;
     EXPECT_TRUE(DrawSectorMap(bytes, 2, 3, 1, view));
     EXPECT_EQ(Squares(view.lines),
@@ -118,8 +155,9 @@ TEST(SectorMap, TheGridStartsFiveBytesBeforeTheFirstMarkerFromTheStart) {
 
     // Zero bytes before the first marker move the grid along.
     RecordingView later;
-    EXPECT_TRUE(DrawSectorMap(File(Grid(2, 1, [](int, int j) { return std::uint8_t(j == 1 ? 0x81 : 7); }), 40),
-                              0, 2, 1, later));
+    EXPECT_TRUE(DrawSectorMap(
+        File(Grid(2, 1, [](int, int j) { return std::uint8_t(j == 1 ? 0x81 : 7); }), 40), 0, 2, 1,
+        later));
     EXPECT_EQ(Squares(later.lines), (std::vector<Square>{{10, 60, kGrey}, {20, 60, kCyan}}));
 }
 
