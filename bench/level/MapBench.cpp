@@ -40,13 +40,15 @@ void BarePainterLoop(benchmark::State& state) {
         QImage image(10 * kSide + 10, 60 + 10 * kSide, QImage::Format_RGB32);
         image.fill(Qt::black);
         QPainter painter(&image);
+        QRgb pen = 0;
         std::size_t marker = 5;
         for (int i = 1; i <= kSide; ++i)
             for (int j = 1; j <= kSide; ++j, marker += 8) {
                 const bool edge = i == 1 || i == kSide || j == 1 || j == kSide;
-                painter.setPen(grid[marker] != 0x81 ? QColor(0, 200, 200)
-                               : edge               ? QColor(128, 128, 128)
-                                                    : QColor(0, 200, 0));
+                const QRgb colour = grid[marker] != 0x81 ? qRgb(0, 200, 200)
+                                    : edge               ? qRgb(128, 128, 128)
+                                                         : qRgb(0, 200, 0);
+                if (colour != pen) painter.setPen(QColor(pen = colour));
                 const int x = 10 * j, y = 50 + 10 * i;
                 painter.drawLine(x, y, x + 9, y);
                 painter.drawLine(x + 9, y, x + 9, y + 9);

@@ -11,9 +11,14 @@ namespace rozo::bench {
 class RatioReporter : public benchmark::ConsoleReporter {
   public:
     void ReportRuns(const std::vector<Run>& runs) override {
-        for (const Run& run : runs)
-            if (run.run_type == Run::RT_Iteration)
+        for (const Run& run : runs) {
+            // With --benchmark_repetitions the median stands for the benchmark.
+            if (run.run_type == Run::RT_Iteration && !medians_.count(run.run_name.function_name))
                 seconds_[run.run_name.function_name] = run.GetAdjustedRealTime();
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+                medians_[run.run_name.function_name] = seconds_[run.run_name.function_name] =
+                    run.GetAdjustedRealTime();
+        }
         ConsoleReporter::ReportRuns(runs);
     }
     // Prints measured / baseline; returns false when either did not run.
@@ -27,7 +32,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
     }
 
   private:
-    std::map<std::string, double> seconds_;
+    std::map<std::string, double> seconds_, medians_;
 };
 
 } // namespace rozo::bench
