@@ -30,21 +30,21 @@ struct BigLevel {
         path = (std::filesystem::temp_directory_path() /
                 ("rozo-bench-level-" + std::to_string(::getpid()) + ".vlx"))
                    .string();
-        rozo::test::LevelSpec spec;
-        spec.chunk1 = rozo::test::TextureLike(20u << 20, 1);
-        spec.chunk3 = rozo::test::TextureLike(13u << 20, 2);
-        spec.chunk2 = rozo::test::TextureLike(1u << 19, 3);
-        spec.sizeA = 20;
-        spec.sizeB = 20;
-        const rozo::test::Level level = rozo::test::BuildLevel(spec);
+        rozo::test::LevelFields fields;
+        fields.chunk1 = rozo::test::TextureLike(20u << 20, 1);
+        fields.chunk3 = rozo::test::TextureLike(13u << 20, 2);
+        fields.chunk2 = rozo::test::TextureLike(1u << 19, 3);
+        fields.sizeA = 20;
+        fields.sizeB = 20;
+        const rozo::test::Level level = rozo::test::BuildLevel(fields);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(level.bytes.data()), level.bytes.size());
-        u1 = spec.chunk1.size();
-        u3 = spec.chunk3.size();
-        c1 = rozo::test::Compress(spec.chunk1).size();
-        c3 = rozo::test::Compress(spec.chunk3).size();
+        u1 = fields.chunk1.size();
+        u3 = fields.chunk3.size();
+        c1 = rozo::test::Compress(fields.chunk1).size();
+        c3 = rozo::test::Compress(fields.chunk3).size();
         data1 = 18;
-        data3 = 18 + c1 + 8 + spec.chunk2.size() + 8;
+        data3 = 18 + c1 + 8 + fields.chunk2.size() + 8;
         std::printf("level file: %.1f MiB, chunks inflate to %.1f MiB\n",
                     level.bytes.size() / 1048576.0, (u1 + u3) / 1048576.0);
     }

@@ -19,44 +19,44 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dir / "corpus");
     std::filesystem::create_directories(dir / "seeds");
 
-    std::vector<LevelSpec> specs(1);
+    std::vector<LevelFields> levels(1);
     {
-        LevelSpec s;
+        LevelFields s;
         s.sizeA = 3;
         s.sizeB = 3;
         s.grid = Grid(3, 3, [](int i, int j) { return std::uint8_t(i == j ? 0x80 : 0x81); });
         s.x = 52736;
         s.colour = {10, 20, 30};
-        specs.push_back(s);
+        levels.push_back(s);
     }
     {
-        LevelSpec s;
+        LevelFields s;
         s.chunk1 = TextureLike(3000, 1);
         s.chunk3 = TextureLike(2000, 2);
         s.chunk2 = std::vector<std::uint8_t>(100, 0xAB);
         s.sizeA = 8;
         s.sizeB = 5;
-        specs.push_back(s);
+        levels.push_back(s);
     }
     {
-        LevelSpec s; // declared sizes far beyond the data
+        LevelFields s; // declared sizes far beyond the data
         s.u1 = 2147483647u;
         s.u2 = 1536;
         s.u3 = 2560;
         s.sizeA = 0;
         s.sizeB = 4;
-        specs.push_back(s);
+        levels.push_back(s);
     }
     {
-        LevelSpec s; // a broken stream and a marker right at the search start
+        LevelFields s; // a broken stream and a marker right at the search start
         s.chunk1Raw = std::vector<std::uint8_t>{0x78, 0x9c, 1, 2, 3};
         s.grid = std::vector<std::uint8_t>{0x81, 0, 0, 0, 0, 0, 0, 0, 0x81, 0, 0};
         s.sizeA = 2;
-        specs.push_back(s);
+        levels.push_back(s);
     }
     int n = 0;
-    for (const LevelSpec& spec : specs) {
-        const Level level = BuildLevel(spec);
+    for (const LevelFields& fields : levels) {
+        const Level level = BuildLevel(fields);
         std::ofstream out(dir / "seeds" / ("level" + std::to_string(n++) + ".vlx"),
                           std::ios::binary);
         out.write(reinterpret_cast<const char*>(level.bytes.data()), level.bytes.size());

@@ -42,9 +42,9 @@ class LevEditTest : public ::testing::Test {
         if (!form->parent()) delete form; // otherwise its frame in the area owns it
     }
 
-    std::string level(const std::string& name, const LevelSpec& spec = {}) {
+    std::string level(const std::string& name, const LevelFields& fields = {}) {
         const std::string path = dir.file(name);
-        WriteBytes(path, BuildLevel(spec).bytes);
+        WriteBytes(path, BuildLevel(fields).bytes);
         return path;
     }
     // What the main window's File > Open does once a level file is chosen.
@@ -95,19 +95,19 @@ TEST_F(LevEditTest, StartsWithNineRedLabelsOnBlack) {
 }
 
 TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
-    LevelSpec spec;
-    spec.x = 52736;
-    spec.z = 40960;
-    spec.sizeA = 3;
-    spec.sizeB = 3;
-    spec.grid =
+    LevelFields fields;
+    fields.x = 52736;
+    fields.z = 40960;
+    fields.sizeA = 3;
+    fields.sizeB = 3;
+    fields.grid =
         Grid(3, 3, [](int i, int j) { return std::uint8_t(i == 1 && j == 2 ? 0x80 : 0x81); });
-    spec.colour = {10, 20, 30};
-    spec.meshes = 12;
-    spec.vertices = 120;
-    spec.rectangles = 95;
-    spec.u1 = 1536;
-    ASSERT_TRUE(open(level("MAP.VLX", spec)));
+    fields.colour = {10, 20, 30};
+    fields.meshes = 12;
+    fields.vertices = 120;
+    fields.rectangles = 95;
+    fields.u1 = 1536;
+    ASSERT_TRUE(open(level("MAP.VLX", fields)));
 
     EXPECT_TRUE(form->isLoaded());
     EXPECT_TRUE(form->isVisible());
@@ -143,10 +143,10 @@ TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
 }
 
 TEST_F(LevEditTest, ALargeMapScrollsBelowLabelsThatStayInPlace) {
-    LevelSpec spec;
-    spec.sizeA = 40;
-    spec.sizeB = 40;
-    ASSERT_TRUE(open(level("big.vlx", spec)));
+    LevelFields fields;
+    fields.sizeA = 40;
+    fields.sizeB = 40;
+    ASSERT_TRUE(open(level("big.vlx", fields)));
     form->subWindow()->resize(form->subWindow()->sizeHint());
     QApplication::processEvents();
 
@@ -217,10 +217,10 @@ TEST_F(LevEditTest, AFailedLoadShowsOneMessageAndAllowsAnotherTry) {
 }
 
 TEST_F(LevEditTest, ASecondLevelOnlyBringsTheViewerForwardAndClosingEndsTheProgram) {
-    LevelSpec first;
+    LevelFields first;
     first.x = 1024;
     ASSERT_TRUE(open(level("first.vlx", first)));
-    LevelSpec second;
+    LevelFields second;
     second.x = 2048;
     EXPECT_TRUE(open(level("second.vlx", second)));
     EXPECT_EQ(form->windowTitle(), "first.vlx - Room 0");
@@ -232,11 +232,11 @@ TEST_F(LevEditTest, ASecondLevelOnlyBringsTheViewerForwardAndClosingEndsTheProgr
 }
 
 TEST_F(LevEditTest, OpeningDuringTheMapsYieldsStartsNoSecondLoad) {
-    LevelSpec first;
+    LevelFields first;
     first.x = 1024;
     first.sizeA = 2;
     first.sizeB = 6;
-    LevelSpec second;
+    LevelFields second;
     second.x = 2048;
     const std::string other = level("second.vlx", second);
     int again = -1;
@@ -250,11 +250,11 @@ TEST_F(LevEditTest, OpeningDuringTheMapsYieldsStartsNoSecondLoad) {
 }
 
 TEST_F(LevEditTest, ClosingDuringTheMapsYieldsEndsTheProgramBetweenTwoRows) {
-    LevelSpec spec;
-    spec.sizeA = 2;
-    spec.sizeB = 6;
+    LevelFields fields;
+    fields.sizeA = 2;
+    fields.sizeB = 6;
     QTimer::singleShot(0, [&] { form->close(); });
-    open(level("closing.vlx", spec));
+    open(level("closing.vlx", fields));
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(boxes.messages.isEmpty());
     const QImage& map = form->mapImage();

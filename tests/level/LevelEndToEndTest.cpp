@@ -28,9 +28,9 @@ class LevelEndToEnd : public ::testing::Test {
         window.show();
         window.fmLoad().setPicker([this](QWidget*, const QString&) { return chosen; });
     }
-    QString level(const std::string& name, const LevelSpec& spec = {}) {
+    QString level(const std::string& name, const LevelFields& fields = {}) {
         const std::string path = dir.file(name);
-        WriteBytes(path, BuildLevel(spec).bytes);
+        WriteBytes(path, BuildLevel(fields).bytes);
         return QString::fromStdString(path);
     }
     // File > Open with the mouse.
@@ -55,18 +55,18 @@ class LevelEndToEnd : public ::testing::Test {
 };
 
 TEST_F(LevelEndToEnd, FileOpenShowsTheLevelInTheViewer) {
-    LevelSpec spec;
-    spec.x = 512;
-    spec.z = 2048;
-    spec.sizeA = 4;
-    spec.sizeB = 3;
-    spec.grid =
+    LevelFields fields;
+    fields.x = 512;
+    fields.z = 2048;
+    fields.sizeA = 4;
+    fields.sizeB = 3;
+    fields.grid =
         Grid(4, 3, [](int i, int j) { return std::uint8_t(i == 3 && j == 2 ? 0x01 : 0x81); });
-    spec.colour = {10, 20, 30};
-    spec.meshes = 3;
-    spec.vertices = 120;
-    spec.rectangles = 95;
-    chosen = level("City.Vlx", spec);
+    fields.colour = {10, 20, 30};
+    fields.meshes = 3;
+    fields.vertices = 120;
+    fields.rectangles = 95;
+    chosen = level("City.Vlx", fields);
     openFromMenu();
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.levEdit() && window.levEdit()->isVisible(); }));
 
@@ -108,11 +108,11 @@ TEST_F(LevelEndToEnd, AFailedLoadLeavesTheMainWindowAndALaterOpenTriesAgain) {
 }
 
 TEST_F(LevelEndToEnd, FileOpenDuringTheMapStartsNoSecondLoad) {
-    LevelSpec first;
+    LevelFields first;
     first.sizeA = 3;
     first.sizeB = 8;
     first.x = 1024;
-    LevelSpec second;
+    LevelFields second;
     second.x = 3072;
     const QString other = level("second.vlx", second);
     QTimer::singleShot(0, [&] {
@@ -129,11 +129,11 @@ TEST_F(LevelEndToEnd, FileOpenDuringTheMapStartsNoSecondLoad) {
 }
 
 TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
-    LevelSpec spec;
-    spec.sizeA = 3;
-    spec.sizeB = 8;
+    LevelFields fields;
+    fields.sizeA = 3;
+    fields.sizeB = 8;
     QTimer::singleShot(0, [&] { window.close(); });
-    chosen = level("closing.vlx", spec);
+    chosen = level("closing.vlx", fields);
     window.Mnu_File_Open_Click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(boxes.messages.isEmpty());

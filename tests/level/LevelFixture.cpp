@@ -38,31 +38,31 @@ std::vector<std::uint8_t> Compress(const std::vector<std::uint8_t>& data) {
     return out;
 }
 
-Level BuildLevel(const LevelSpec& spec) {
+Level BuildLevel(const LevelFields& fields) {
     Level level;
     std::vector<std::uint8_t>& out = level.bytes;
     out = {'V', 'L', 'X', ' ', 'l', 'e', 'v', 'e', 'l', 0};
-    PutChunk(out, spec.chunk1.size(), spec.chunk1Raw.value_or(Compress(spec.chunk1)), spec.pad1To,
-             spec.u1, spec.c1);
-    PutChunk(out, spec.chunk2.size() * 2, spec.chunk2, 0, spec.u2, spec.c2);
-    PutChunk(out, spec.chunk3.size(), spec.chunk3Raw.value_or(Compress(spec.chunk3)), spec.pad3To,
-             spec.u3, spec.c3);
+    PutChunk(out, fields.chunk1.size(), fields.chunk1Raw.value_or(Compress(fields.chunk1)),
+             fields.pad1To, fields.u1, fields.c1);
+    PutChunk(out, fields.chunk2.size() * 2, fields.chunk2, 0, fields.u2, fields.c2);
+    PutChunk(out, fields.chunk3.size(), fields.chunk3Raw.value_or(Compress(fields.chunk3)),
+             fields.pad3To, fields.u3, fields.c3);
 
     const std::size_t e = out.size();
     level.e = e;
     out.resize(e + 198, 0);
-    PutAt16(out, e + 44, spec.roomCount);
-    PutAt32(out, e + 76, spec.x);
-    PutAt32(out, e + 84, spec.z);
-    PutAt16(out, e + 96, spec.sizeA);
-    PutAt16(out, e + 98, spec.sizeB);
-    out[e + 100] = spec.colour[0];
-    out[e + 101] = spec.colour[1];
-    out[e + 102] = spec.colour[2];
-    PutAt16(out, e + 106, spec.meshes);
-    PutAt16(out, e + 136, spec.vertices);
-    PutAt16(out, e + 196, spec.rectangles);
-    const std::vector<std::uint8_t> grid = spec.grid.value_or(Grid(spec.sizeA, spec.sizeB));
+    PutAt16(out, e + 44, fields.roomCount);
+    PutAt32(out, e + 76, fields.x);
+    PutAt32(out, e + 84, fields.z);
+    PutAt16(out, e + 96, fields.sizeA);
+    PutAt16(out, e + 98, fields.sizeB);
+    out[e + 100] = fields.colour[0];
+    out[e + 101] = fields.colour[1];
+    out[e + 102] = fields.colour[2];
+    PutAt16(out, e + 106, fields.meshes);
+    PutAt16(out, e + 136, fields.vertices);
+    PutAt16(out, e + 196, fields.rectangles);
+    const std::vector<std::uint8_t> grid = fields.grid.value_or(Grid(fields.sizeA, fields.sizeB));
     out.insert(out.end(), grid.begin(), grid.end());
     return level;
 }

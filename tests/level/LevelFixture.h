@@ -14,7 +14,7 @@
 
 namespace rozo::test {
 
-struct LevelSpec {
+struct LevelFields {
     // What chunks 1 and 3 inflate to; they are stored zlib-compressed unless a raw form is given.
     std::vector<std::uint8_t> chunk1{'o', 'n', 'e'};
     std::vector<std::uint8_t> chunk3{'t', 'h', 'r', 'e', 'e'};
@@ -39,7 +39,7 @@ struct Level {
     std::uint64_t e = 0; // where the room data begins (the end of chunk 3)
 };
 
-Level BuildLevel(const LevelSpec& spec);
+Level BuildLevel(const LevelFields& fields);
 
 // `rows` x `columns` sector records, row after row; every record is zero but its marker byte, so
 // placed at E + 198 the first marker lies at E + 203.

@@ -79,27 +79,27 @@ class LevelReader : public ::testing::Test {
 
 TEST_F(LevelReader, WalksTheChunksToTheRoomFieldsAndTheGrid) {
     // C1 = 1000, C2 = 500 (not a zlib stream), C3 = 2000.
-    LevelSpec spec;
-    spec.chunk1 = Pattern(5000, 3);
-    spec.chunk3 = Pattern(3000, 5);
-    spec.pad1To = 1000;
-    spec.pad3To = 2000;
-    spec.chunk2 = std::vector<std::uint8_t>(500, 0xAB);
-    spec.u2 = 600;
-    spec.roomCount = 7;
-    spec.x = 3 * 1024;
-    spec.z = 5 * 1024;
-    spec.sizeA = 2;
-    spec.sizeB = 1;
-    spec.colour = {1, 2, 3};
-    spec.meshes = 4;
-    spec.vertices = 5;
-    spec.rectangles = 0x8100; // puts a 0x81 just before the search start
+    LevelFields fields;
+    fields.chunk1 = Pattern(5000, 3);
+    fields.chunk3 = Pattern(3000, 5);
+    fields.pad1To = 1000;
+    fields.pad3To = 2000;
+    fields.chunk2 = std::vector<std::uint8_t>(500, 0xAB);
+    fields.u2 = 600;
+    fields.roomCount = 7;
+    fields.x = 3 * 1024;
+    fields.z = 5 * 1024;
+    fields.sizeA = 2;
+    fields.sizeB = 1;
+    fields.colour = {1, 2, 3};
+    fields.meshes = 4;
+    fields.vertices = 5;
+    fields.rectangles = 0x8100; // puts a 0x81 just before the search start
     // The search start itself holds the first marker; the second lies 8 bytes on.
-    spec.grid = std::vector<std::uint8_t>{0x81, 0, 0, 0, 0, 0, 0, 0, 0x81, 0, 0};
-    ASSERT_LE(Compress(spec.chunk1).size(), 1000u);
-    ASSERT_LE(Compress(spec.chunk3).size(), 2000u);
-    const Level level = BuildLevel(spec);
+    fields.grid = std::vector<std::uint8_t>{0x81, 0, 0, 0, 0, 0, 0, 0, 0x81, 0, 0};
+    ASSERT_LE(Compress(fields.chunk1).size(), 1000u);
+    ASSERT_LE(Compress(fields.chunk3).size(), 2000u);
+    const Level level = BuildLevel(fields);
     const auto& b = level.bytes;
 
     ASSERT_EQ(level.e, 3534u);
@@ -141,8 +141,8 @@ TEST_F(LevelReader, WalksTheChunksToTheRoomFieldsAndTheGrid) {
     EXPECT_EQ(record.Chunk1Cells.rowCount(), 6u);
     EXPECT_EQ(record.Chunk2Cells.rowCount(), 2u); // round(600 / 512) + 1
     EXPECT_EQ(record.Chunk3Cells.rowCount(), 4u);
-    EXPECT_EQ(CellBytes(record.Chunk1Cells, 5000), spec.chunk1);
-    EXPECT_EQ(CellBytes(record.Chunk3Cells, 3000), spec.chunk3);
+    EXPECT_EQ(CellBytes(record.Chunk1Cells, 5000), fields.chunk1);
+    EXPECT_EQ(CellBytes(record.Chunk3Cells, 3000), fields.chunk3);
     EXPECT_EQ(record.Chunk1Cells.cell(4, 226), 0u); // past the 5000 inflated bytes
     EXPECT_EQ(record.Chunk2Cells.cell(1, 255), 0u);
     EXPECT_THROW(record.Chunk1Cells.cell(6, 0), RunError);
@@ -150,7 +150,7 @@ TEST_F(LevelReader, WalksTheChunksToTheRoomFieldsAndTheGrid) {
 }
 
 TEST_F(LevelReader, ChunkTwoIsOnlySkippedAndBrokenStreamsStillLoad) {
-    LevelSpec valid;
+    LevelFields valid;
     valid.chunk1 = TextureLike(2000, 3);
     valid.chunk3 = TextureLike(1000, 4);
     valid.chunk2 = Compress(TextureLike(700, 5));
@@ -158,7 +158,7 @@ TEST_F(LevelReader, ChunkTwoIsOnlySkippedAndBrokenStreamsStillLoad) {
     const auto goodLabels = view.labels;
     const auto goodLines = view.lines;
 
-    LevelSpec garbage = valid;
+    LevelFields garbage = valid;
     garbage.chunk2 = std::vector<std::uint8_t>(valid.chunk2.size(), 0xEE);
     view = {};
     const LevelRecord same = read(BuildLevel(garbage).bytes);
@@ -168,7 +168,7 @@ TEST_F(LevelReader, ChunkTwoIsOnlySkippedAndBrokenStreamsStillLoad) {
     EXPECT_EQ(CellBytes(same.Chunk3Cells, 1000), CellBytes(good.Chunk3Cells, 1000));
 
     // A chunk 1 that is no stream, and a chunk 3 cut short: both load, as far as they go.
-    LevelSpec broken = valid;
+    LevelFields broken = valid;
     broken.chunk1Raw = std::vector<std::uint8_t>(300, 0x55);
     std::vector<std::uint8_t> cut = Compress(valid.chunk3);
     cut.resize(cut.size() / 2);
@@ -181,16 +181,16 @@ TEST_F(LevelReader, ChunkTwoIsOnlySkippedAndBrokenStreamsStillLoad) {
 }
 
 TEST_F(LevelReader, InflatesNoMoreThanTheDeclaredSize) {
-    LevelSpec spec;
-    spec.chunk1 = TextureLike(3000, 6);
-    spec.u1 = 100;
-    spec.chunk3 = TextureLike(50, 7);
-    spec.u3 = 0; // no row: one row of 256 cells, nothing inflated
-    const LevelRecord record = read(BuildLevel(spec).bytes);
+    LevelFields fields;
+    fields.chunk1 = TextureLike(3000, 6);
+    fields.u1 = 100;
+    fields.chunk3 = TextureLike(50, 7);
+    fields.u3 = 0; // no row: one row of 256 cells, nothing inflated
+    const LevelRecord record = read(BuildLevel(fields).bytes);
     EXPECT_EQ(record.Chunk1Rows, 0);
     const std::vector<std::uint8_t> cells = CellBytes(record.Chunk1Cells, 1024);
     EXPECT_EQ(std::vector<std::uint8_t>(cells.begin(), cells.begin() + 100),
-              std::vector<std::uint8_t>(spec.chunk1.begin(), spec.chunk1.begin() + 100));
+              std::vector<std::uint8_t>(fields.chunk1.begin(), fields.chunk1.begin() + 100));
     EXPECT_EQ(std::vector<std::uint8_t>(cells.begin() + 100, cells.end()),
               std::vector<std::uint8_t>(924, 0));
     EXPECT_EQ(record.Chunk3Rows, 0);
@@ -217,11 +217,11 @@ TEST(LevelRows, RoundHalvesToEven) {
 }
 
 TEST_F(LevelReader, SizesTheBuffersByTheRoundedRows) {
-    LevelSpec spec;
-    spec.u1 = 1536;
-    spec.u2 = 1280;
-    spec.u3 = 2560;
-    const LevelRecord record = read(BuildLevel(spec).bytes);
+    LevelFields fields;
+    fields.u1 = 1536;
+    fields.u2 = 1280;
+    fields.u3 = 2560;
+    const LevelRecord record = read(BuildLevel(fields).bytes);
     EXPECT_EQ(record.Chunk1Rows, 2);
     EXPECT_EQ(record.Chunk3Rows, 2);
     EXPECT_EQ(record.Chunk1Cells.byteCount(), 3u * 1024);
@@ -232,57 +232,58 @@ TEST_F(LevelReader, SizesTheBuffersByTheRoundedRows) {
 TEST_F(LevelReader, WritesTheSixLabelsOnceInOrder) {
     struct Case {
         const char* what;
-        std::function<void(LevelSpec&)> set;
+        std::function<void(LevelFields&)> set;
         const char* label;
         const char* text;
     };
     const Case cases[] = {
         {"half",
-         [](LevelSpec& s) {
+         [](LevelFields& s) {
              s.x = 512;
              s.z = 0;
          },
          "RoomPos", " .5, 0"},
         {"whole",
-         [](LevelSpec& s) {
+         [](LevelFields& s) {
              s.x = 1024;
              s.z = 2048;
          },
          "RoomPos", " 1, 2"},
         {"fraction",
-         [](LevelSpec& s) {
+         [](LevelFields& s) {
              s.x = 52736;
              s.z = 40960;
          },
          "RoomPos", " 51.5, 40"},
-        {"largest", [](LevelSpec& s) { s.x = 4294967295u; }, "RoomPos", " 4194303.99902344, 0"},
+        {"largest", [](LevelFields& s) { s.x = 4294967295u; }, "RoomPos", " 4194303.99902344, 0"},
         {"size",
-         [](LevelSpec& s) {
+         [](LevelFields& s) {
              s.sizeA = 3;
              s.sizeB = 4;
          },
          "RoomSize", " 3, 4"},
         {"colour",
-         [](LevelSpec& s) {
+         [](LevelFields& s) {
              s.colour = {10, 20, 30};
          },
          "RoomCol", " 10, 20, 30"},
         {"colour max",
-         [](LevelSpec& s) {
+         [](LevelFields& s) {
              s.colour = {255, 0, 128};
          },
          "RoomCol", " 255, 0, 128"},
-        {"meshes", [](LevelSpec& s) { s.meshes = 12; }, "NumMesh", "Static Meshes: 12"},
-        {"vertices", [](LevelSpec& s) { s.vertices = 120; }, "NumVert", "Vertices: 120"},
-        {"rectangles", [](LevelSpec& s) { s.rectangles = 95; }, "NumRect", "Rectangles: 95"},
-        {"no rectangles", [](LevelSpec&) {}, "NumRect", "Rectangles: 0"},
-        {"most meshes", [](LevelSpec& s) { s.meshes = 65535; }, "NumMesh", "Static Meshes: 65535"},
+        {"meshes", [](LevelFields& s) { s.meshes = 12; }, "NumMesh", "Static Meshes: 12"},
+        {"vertices", [](LevelFields& s) { s.vertices = 120; }, "NumVert", "Vertices: 120"},
+        {"rectangles", [](LevelFields& s) { s.rectangles = 95; }, "NumRect", "Rectangles: 95"},
+        {"no rectangles", [](LevelFields&) {}, "NumRect", "Rectangles: 0"},
+        {"most meshes", [](LevelFields& s) { s.meshes = 65535; }, "NumMesh",
+         "Static Meshes: 65535"},
     };
     for (const Case& c : cases) {
-        LevelSpec spec;
-        c.set(spec);
+        LevelFields fields;
+        c.set(fields);
         view = {};
-        read(BuildLevel(spec).bytes);
+        read(BuildLevel(fields).bytes);
         EXPECT_EQ(view.label(c.label), c.text) << c.what;
         std::vector<std::string> order;
         for (const auto& [name, text] : view.labels)
@@ -294,10 +295,10 @@ TEST_F(LevelReader, WritesTheSixLabelsOnceInOrder) {
 }
 
 TEST_F(LevelReader, EachLoadReplacesTheModuleState) {
-    LevelSpec first;
+    LevelFields first;
     first.roomCount = 3;
     read(BuildLevel(first).bytes);
-    LevelSpec second;
+    LevelFields second;
     second.roomCount = 65535;
     second.chunk2 = std::vector<std::uint8_t>(40, 1);
     const Level level = BuildLevel(second);
@@ -307,7 +308,7 @@ TEST_F(LevelReader, EachLoadReplacesTheModuleState) {
 }
 
 TEST_F(LevelReader, EveryFailureNamesWhatAndWhere) {
-    LevelSpec base;
+    LevelFields base;
     const Level good = BuildLevel(base);
     const std::uint64_t p2 = 18 + Compress(base.chunk1).size();
     const std::uint64_t p3 = p2 + 8 + base.chunk2.size();
@@ -315,10 +316,10 @@ TEST_F(LevelReader, EveryFailureNamesWhatAndWhere) {
     auto cut = [&](std::size_t n) {
         return std::vector<std::uint8_t>(good.bytes.begin(), good.bytes.begin() + n);
     };
-    auto with = [](std::function<void(LevelSpec&)> set) {
-        LevelSpec spec;
-        set(spec);
-        return BuildLevel(spec).bytes;
+    auto with = [](std::function<void(LevelFields&)> set) {
+        LevelFields fields;
+        set(fields);
+        return BuildLevel(fields).bytes;
     };
     struct Case {
         const char* what;
@@ -331,33 +332,33 @@ TEST_F(LevelReader, EveryFailureNamesWhatAndWhere) {
         {"empty", {}, ErrSubscriptOutOfRange, 10, "too short for the uncompressed size of chunk 1"},
         {"13 bytes", cut(13), ErrSubscriptOutOfRange, 10, "(13 bytes) is too short"},
         {"17 bytes", cut(17), ErrSubscriptOutOfRange, 14, "compressed size of chunk 1"},
-        {"C1 past the end", with([](LevelSpec& s) { s.c1 = 100000; }), ErrSubscriptOutOfRange, 18,
+        {"C1 past the end", with([](LevelFields& s) { s.c1 = 100000; }), ErrSubscriptOutOfRange, 18,
          "100000 compressed bytes of chunk 1 run past the end"},
         {"C1 one past the end",
-         with([&](LevelSpec& s) { s.c1 = std::uint32_t(good.bytes.size() - 17); }),
+         with([&](LevelFields& s) { s.c1 = std::uint32_t(good.bytes.size() - 17); }),
          ErrSubscriptOutOfRange, 18, "compressed bytes of chunk 1"},
-        {"U1 2^31", with([](LevelSpec& s) { s.u1 = 2147483648u; }), ErrOverflow, 10,
+        {"U1 2^31", with([](LevelFields& s) { s.u1 = 2147483648u; }), ErrOverflow, 10,
          "uncompressed size of chunk 1 is 2147483648; a size of 2^31 or more is refused"},
-        {"C1 2^31", with([](LevelSpec& s) { s.c1 = 2147483648u; }), ErrOverflow, 14,
+        {"C1 2^31", with([](LevelFields& s) { s.c1 = 2147483648u; }), ErrOverflow, 14,
          "compressed size of chunk 1"},
-        {"U2 2^32-1", with([](LevelSpec& s) { s.u2 = 4294967295u; }), ErrOverflow, p2,
+        {"U2 2^32-1", with([](LevelFields& s) { s.u2 = 4294967295u; }), ErrOverflow, p2,
          "uncompressed size of chunk 2"},
-        {"C2 2^31", with([](LevelSpec& s) { s.c2 = 2147483648u; }), ErrOverflow, p2 + 4,
+        {"C2 2^31", with([](LevelFields& s) { s.c2 = 2147483648u; }), ErrOverflow, p2 + 4,
          "compressed size of chunk 2"},
-        {"U3 2^31", with([](LevelSpec& s) { s.u3 = 2147483648u; }), ErrOverflow, p3,
+        {"U3 2^31", with([](LevelFields& s) { s.u3 = 2147483648u; }), ErrOverflow, p3,
          "uncompressed size of chunk 3"},
-        {"C3 2^31", with([](LevelSpec& s) { s.c3 = 2147483648u; }), ErrOverflow, p3 + 4,
+        {"C3 2^31", with([](LevelFields& s) { s.c3 = 2147483648u; }), ErrOverflow, p3 + 4,
          "compressed size of chunk 3"},
-        {"C2 past the end", with([](LevelSpec& s) { s.c2 = 2147483647u; }), ErrSubscriptOutOfRange,
-         p2 + 8, "compressed bytes of chunk 2"},
-        {"C3 past the end", with([](LevelSpec& s) { s.c3 = 5000; }), ErrSubscriptOutOfRange, p3 + 8,
-         "compressed bytes of chunk 3"},
+        {"C2 past the end", with([](LevelFields& s) { s.c2 = 2147483647u; }),
+         ErrSubscriptOutOfRange, p2 + 8, "compressed bytes of chunk 2"},
+        {"C3 past the end", with([](LevelFields& s) { s.c3 = 5000; }), ErrSubscriptOutOfRange,
+         p3 + 8, "compressed bytes of chunk 3"},
         {"no room count", cut(e + 45), ErrSubscriptOutOfRange, e + 44, "room count"},
         {"no Z", cut(e + 86), ErrSubscriptOutOfRange, e + 84, "room position Z"},
         {"no colour", cut(e + 102), ErrSubscriptOutOfRange, e + 100, "room colour"},
         {"no rectangle count", cut(e + 197), ErrSubscriptOutOfRange, e + 196, "rectangle count"},
         {"no marker", cut(e + 198 + 5), ErrSubscriptOutOfRange, e + 198, "No sector marker byte"},
-        {"grid past the end", with([](LevelSpec& s) {
+        {"grid past the end", with([](LevelFields& s) {
              s.sizeA = 3;
              s.sizeB = 3;
              s.grid = Grid(3, 2);
@@ -384,10 +385,10 @@ TEST_F(LevelReader, AMissingGridFailsAfterTheSixLabels) {
 }
 
 TEST_F(LevelReader, EveryCutOfALevelFailsCleanlyUntilItsLastMarker) {
-    LevelSpec spec;
-    spec.sizeA = 2;
-    spec.sizeB = 2;
-    const Level level = BuildLevel(spec);
+    LevelFields fields;
+    fields.sizeA = 2;
+    fields.sizeB = 2;
+    const Level level = BuildLevel(fields);
     const std::size_t lastMarker = level.e + 198 + 5 + 3 * 8;
     ASSERT_EQ(level.bytes[lastMarker], 0x81);
     std::uint64_t lastOffset = 0;
@@ -430,17 +431,17 @@ std::uint64_t Resident() {
 }
 
 TEST_F(LevelReader, HugeDeclaredSizesCostOnlyWhatIsWritten) {
-    LevelSpec spec;
-    spec.chunk1 = TextureLike(100000, 8);
-    spec.u1 = spec.u2 = spec.u3 = kLargestLevelSize;
-    const std::vector<std::uint8_t> bytes = BuildLevel(spec).bytes;
+    LevelFields fields;
+    fields.chunk1 = TextureLike(100000, 8);
+    fields.u1 = fields.u2 = fields.u3 = kLargestLevelSize;
+    const std::vector<std::uint8_t> bytes = BuildLevel(fields).bytes;
     const std::uint64_t before = Resident();
     const LevelRecord record = read(bytes);
     const std::uint64_t grown = Resident() - std::min(Resident(), before);
     EXPECT_EQ(record.Chunk1Rows, 2097152);
     EXPECT_EQ(record.Chunk1Cells.byteCount(), 2097153ull * 1024);
     EXPECT_EQ(record.Chunk2Cells.byteCount(), 4194305ull * 512);
-    EXPECT_EQ(CellBytes(record.Chunk1Cells, 100000), spec.chunk1);
+    EXPECT_EQ(CellBytes(record.Chunk1Cells, 100000), fields.chunk1);
     EXPECT_LT(grown, 64ull << 20) << "the 2 GiB buffers were touched";
 }
 
@@ -467,9 +468,9 @@ TEST_F(LevelReader, HugeDeclaredSizesCostOnlyWhatIsWritten) {
 
 TEST_F(LevelReader, MemoryThatCannotBeHadFailsTheLoad) {
     if (kSanitized) GTEST_SKIP() << "the sanitizers' allocator does not return null";
-    LevelSpec spec;
-    spec.u1 = kLargestLevelSize;
-    const std::string path = write(BuildLevel(spec).bytes);
+    LevelFields fields;
+    fields.u1 = kLargestLevelSize;
+    const std::string path = write(BuildLevel(fields).bytes);
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ReadUnderAddressLimit(path), ::testing::ExitedWithCode(0), "");
 }
