@@ -133,7 +133,7 @@ void LevEdit::Form_Load() {
     } endPainting{this};
     LevelRecord record =
         Ruruzevuv().ReadLevelFile(QFile::encodeName(loadingPath_).toStdString(), *this);
-    if (ending_) return; // the program is ending; nothing more to show
+    if (ending_) return abandonLoad(); // the program is ending; nothing more to show
     LoadedLevel = std::move(record);
 
     const QString caption = title + QStringLiteral(" - Room 0");

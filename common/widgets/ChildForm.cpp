@@ -23,6 +23,7 @@ bool ChildForm::showIn(QMdiArea* area) {
     }
     if (!loaded_) {
         loading_ = true;
+        abandoned_ = false;
         try {
             Form_Load();
         } catch (const RunError& error) {
@@ -31,6 +32,7 @@ bool ChildForm::showIn(QMdiArea* area) {
             return false;
         }
         loading_ = false;
+        if (abandoned_) return false;
         loaded_ = true;
     }
     subWindow_->show();

@@ -41,6 +41,9 @@ class ChildForm : public QWidget {
     virtual void Form_Load() = 0;
     // Runs when the user closes the form.
     virtual void Form_Unload() {}
+    // Called from Form_Load when the load is given up without a failure (the program is
+    // ending): the form stays hidden and unloaded, and nothing is reported.
+    void abandonLoad() { abandoned_ = true; }
     // The file a failed load concerns, for the message.
     virtual QString loadingFile() const { return {}; }
 
@@ -51,6 +54,7 @@ class ChildForm : public QWidget {
     QSize designSize_;
     bool loaded_ = false;
     bool loading_ = false;
+    bool abandoned_ = false;
 };
 
 } // namespace rozo

@@ -137,6 +137,8 @@ TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
     window.Mnu_File_Open_Click();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(boxes.messages.isEmpty());
+    EXPECT_FALSE(window.levEdit()->isLoaded());
+    EXPECT_FALSE(window.levEdit()->isVisible());
     const QImage& map = window.levEdit()->mapImage();
     EXPECT_EQ(map.pixelColor(14, 60), kGrey);
     EXPECT_EQ(map.pixelColor(14, 70), kBlack);
