@@ -83,7 +83,7 @@ void Qor3D_Mesh::AddMesh(const Qor3D_Mesh& Mesh) {
         return VertexMap[static_cast<std::size_t>(sourceID)];
     };
 
-    std::vector<std::int32_t> CornerIDs(4, 0); // indices 1 to 4
+    std::array<std::int32_t, 4> CornerIDs{}; // indices 1 to 4
     const std::int32_t triangles = Mesh.GetTriangleCount();
     for (std::int32_t i = 1; i <= triangles; ++i) {
         const auto t = Mesh.GetTriangle(i);
