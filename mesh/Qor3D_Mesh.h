@@ -108,9 +108,18 @@ class Qor3D_Mesh {
     // Reading other formats is not supported: returns at once, reads nothing, changes nothing.
     void LoadDXF(const std::string& FileName);
 
-    // Writes the triangles and rectangles as a TOVmst 1.2 text file (see MeshExport.h). The file
-    // is replaced whole or not at all: on failure the previous file stays as it was and a
-    // RunError naming the file is raised.
+    // Writes the triangles and rectangles as a TOVmst 1.2 text file, every line ended by CR LF:
+    // "TOVmst", "1.2", the seven comment lines of the triangle section (";Trianles" first), the
+    // triangle count, and per triangle ";Triangle " and its ID written with a leading space
+    // (";Triangle  1"), its corners 1 to 3 as X, Y, Z and its TextureID; then the same for the
+    // rectangles (";Rectangles", ..., ";Rectangle  1", corners 1 to 4). Numbers are written as a
+    // space or a minus sign, the magnitude and a space; a coordinate c as floor(c x 1024), in
+    // exponent form ("1.234568E+07") from 10,000,000 on. Corners are those GetVertex reports,
+    // so a rectangle's own placement is not applied. Vertices, lines, textures and placement are
+    // not written.
+    //
+    // The file is replaced whole or not at all: on failure the previous file stays as it was and
+    // a RunError naming the file is raised.
     void SaveTOVtxt(const std::string& FileName) const;
 
     // ---- Textures ----

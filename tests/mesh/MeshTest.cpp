@@ -90,6 +90,8 @@ TEST(Mesh, PrimitivesReadTheirCornersByIndexValue) {
 
     mesh.AddRectangle({2, 2, 3, 4, 99}, 1); // repeated corners accepted, extra entries ignored
     EXPECT_EQ(meshIDs(*mesh.GetRectangle(1), 4), (std::vector<int>{2, 2, 3, 4}));
+    mesh.AddRectangle(VertexIDArray({0, 0, 0, 4, 3, 2, 1, 0}, -2), 1); // a long list
+    EXPECT_EQ(meshIDs(*mesh.GetRectangle(2), 4), (std::vector<int>{4, 3, 2, 1}));
 
     // Each failure adds nothing.
     EXPECT_RUN_ERROR(mesh.AddTriangle({1, 2}, 0), rozo::ErrSubscriptOutOfRange);
@@ -99,7 +101,7 @@ TEST(Mesh, PrimitivesReadTheirCornersByIndexValue) {
                      rozo::ErrSubscriptOutOfRange);
     EXPECT_RUN_ERROR(mesh.AddLine(VertexIDArray({1, 2}, 2), 0), rozo::ErrSubscriptOutOfRange);
     EXPECT_EQ(mesh.GetTriangleCount(), 1);
-    EXPECT_EQ(mesh.GetRectangleCount(), 1);
+    EXPECT_EQ(mesh.GetRectangleCount(), 2);
 }
 
 TEST(Mesh, CornersAreCopiesOfTheVerticesAtAddTime) {
