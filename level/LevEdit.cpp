@@ -1,5 +1,6 @@
 #include "LevEdit.h"
 
+#include "Colours.h"
 #include "Ruruzevuv.h"
 #include "Twips.h"
 
@@ -21,13 +22,6 @@ const QColor kLabelText(255, 0, 0);
 
 QColor ToQColor(Colour c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
-void SetBlack(QWidget* widget) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, Qt::black);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
 }
 
 } // namespace
@@ -59,38 +53,31 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* pare
     : ChildForm(parent), fmLoad_(fmLoad), endProgram_(std::move(endProgram)) {
     setObjectName(QStringLiteral("LevEdit"));
     setWindowTitle(QStringLiteral("RozodiVova"));
-    SetBlack(this);
+    PaintBackground(this, Qt::black);
 
     mapArea_ = new QScrollArea(this);
     mapArea_->setObjectName(QStringLiteral("MapArea"));
     mapArea_->setFrameShape(QFrame::NoFrame);
-    SetBlack(mapArea_->viewport());
+    PaintBackground(mapArea_->viewport(), Qt::black);
     canvas_ = new MapCanvas(this);
     canvas_->resize(0, 0);
     mapArea_->setWidget(canvas_);
 
     addLabel("Label1", "Position (X,Z)", 0, 0, 1455);
-    values_.push_back({"RoomPos", "0,0", addLabel("RoomPos", "0,0", 1440, 0, 1455)});
-    values_.push_back(
-        {"NumMesh", "Static Meshes: 0", addLabel("NumMesh", "Static Meshes: 0", 3000, 0, 1695)});
+    addValueLabel("RoomPos", "0,0", 1440, 0, 1455);
+    addValueLabel("NumMesh", "Static Meshes: 0", 3000, 0, 1695);
     addLabel("Label2", "Size (X,Z)", 0, 240, 1455);
-    values_.push_back({"RoomSize", "0,0", addLabel("RoomSize", "0,0", 1440, 240, 1455)});
-    values_.push_back(
-        {"NumVert", "Num Vertices: 0", addLabel("NumVert", "Num Vertices: 0", 3000, 240, 1695)});
+    addValueLabel("RoomSize", "0,0", 1440, 240, 1455);
+    addValueLabel("NumVert", "Num Vertices: 0", 3000, 240, 1695);
     addLabel("Label3", "Color (R,G,B)", 0, 480, 1455);
-    values_.push_back({"RoomCol", "0,0,0", addLabel("RoomCol", "0,0,0", 1440, 480, 1455)});
-    values_.push_back({"NumRect", "Num Rectangles: 0",
-                       addLabel("NumRect", "Num Rectangles: 0", 3000, 480, 1695)});
+    addValueLabel("RoomCol", "0,0,0", 1440, 480, 1455);
+    addValueLabel("NumRect", "Num Rectangles: 0", 3000, 480, 1695);
 
-    resize(sizeHint());
+    setDesignSize(QSize(Px(5235), Px(5595)));
 }
 
 LevEdit::~LevEdit() {
     endPainting();
-}
-
-QSize LevEdit::sizeHint() const {
-    return QSize(Px(5235), Px(5595));
 }
 
 QLabel* LevEdit::addLabel(const char* name, const char* text, int left, int top, int width) {
@@ -98,11 +85,13 @@ QLabel* LevEdit::addLabel(const char* name, const char* text, int left, int top,
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(TwipsRect(left, top, width, kLabelHeight));
     label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    QPalette palette = label->palette();
-    palette.setColor(QPalette::WindowText, kLabelText);
-    label->setPalette(palette);
+    SetTextColour(label, kLabelText);
     label->raise();
     return label;
+}
+
+void LevEdit::addValueLabel(const char* name, const char* initial, int left, int top, int width) {
+    values_.push_back({name, initial, addLabel(name, initial, left, top, width)});
 }
 
 void LevEdit::resizeEvent(QResizeEvent* event) {

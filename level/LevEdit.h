@@ -31,8 +31,6 @@ class LevEdit : public ChildForm, public RoomView {
     // The map as drawn, in drawing units (y = 0 is the top of the window).
     const QImage& mapImage() const { return map_; }
 
-    QSize sizeHint() const override;
-
     // RoomView: what the reader and the map draw with.
     void setLabel(const std::string& name, const std::string& text) override;
     void beginMap(int width, int height) override;
@@ -57,6 +55,8 @@ class LevEdit : public ChildForm, public RoomView {
     friend class MapCanvas;
 
     QLabel* addLabel(const char* name, const char* text, int left, int top, int width);
+    // A label that loading sets, remembered with its text before loading.
+    void addValueLabel(const char* name, const char* initial, int left, int top, int width);
     void resetView();
     void growMap(int width, int height);
     void endPainting();

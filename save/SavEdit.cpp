@@ -1,6 +1,7 @@
 #include "SavEdit.h"
 
 #include "AtomicSave.h"
+#include "Colours.h"
 #include "FMLoad.h"
 #include "FileBytes.h"
 #include "Messages.h"
@@ -40,13 +41,6 @@ QLabel* label(QWidget* page, const char* name, const char* caption, QRect geomet
     return place(new QLabel(QString::fromLatin1(caption), page), name, geometry);
 }
 
-void paintBackground(QWidget* widget, QColor colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::Window, colour);
-    widget->setPalette(palette);
-    widget->setAutoFillBackground(true);
-}
-
 } // namespace
 
 SavEdit::SavEdit(FMLoad& fmLoad, QWidget* parent) : ChildForm(parent), fmLoad_(fmLoad) {
@@ -56,19 +50,17 @@ SavEdit::SavEdit(FMLoad& fmLoad, QWidget* parent) : ChildForm(parent), fmLoad_(f
 }
 
 void SavEdit::buildWindow() {
-    paintBackground(this, Qt::black);
+    PaintBackground(this, Qt::black);
     // The layout was drawn for a small dialog font.
     QFont small = font();
     small.setPixelSize(10);
     setFont(small);
     setDesignSize(QSize(Px(8175), Px(5595)));
 
-    QPalette red = palette();
-    red.setColor(QPalette::WindowText, Qt::red);
     levelName_ = label(this, "LevelName", "LevelName", TwipsRect(120, 120, 810, 195));
     fileName_ = label(this, "FileName", "FileName", TwipsRect(120, 495, 660, 195));
     for (QLabel* caption : {levelName_, fileName_}) {
-        caption->setPalette(red);
+        SetTextColour(caption, Qt::red);
         caption->adjustSize();
     }
 
@@ -114,7 +106,7 @@ void SavEdit::buildInventoryPage(QWidget* page) {
     auto* unLMid = tickBox(page, "UnLMid", "Unlimited", TwipsRect(2280, 1260, 1335, 255));
     auto* unFlares = tickBox(page, "UnFlares", "Unlimited", TwipsRect(2280, 1680, 975, 255));
     for (QCheckBox* box : {unSMid, unLMid})
-        paintBackground(box, QColor(192, 192, 192));
+        PaintBackground(box, QColor(192, 192, 192));
 
     items_[0] = {"Small Midipack", kSmallMedipackOffset, numSMid,
                  unSMid,           &SMidCount,           &SMidUnlimited};
