@@ -66,13 +66,14 @@ void Rozodivova::showSavEdit() {
 }
 
 void Rozodivova::showLevEdit() {
-    if (!levEdit_) levEdit_ = new LevEdit(FMLoad_, [this] { endProgram(); });
+    if (!levEdit_) levEdit_ = new LevEdit(FMLoad_, [this] { return endProgram(); });
     levEdit_->showIn(area_);
 }
 
-void Rozodivova::endProgram() {
-    close();
+bool Rozodivova::endProgram() {
+    if (!close()) return false;
     QCoreApplication::quit();
+    return true;
 }
 
 } // namespace rozo

@@ -34,7 +34,8 @@ class Rozodivova : public QMainWindow {
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);
     void showSavEdit();
     void showLevEdit();
-    void endProgram();
+    // Closes every window and ends the program; false when the user kept it running.
+    bool endProgram();
 
     FMLoad FMLoad_;
     FMLoad FMSave_; // kept beside the open dialog; nothing uses it yet

@@ -49,7 +49,7 @@ class LevEdit::MapCanvas : public QWidget {
     LevEdit* owner_;
 };
 
-LevEdit::LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* parent)
+LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent)
     : ChildForm(parent), fmLoad_(fmLoad), endProgram_(std::move(endProgram)) {
     setObjectName(QStringLiteral("LevEdit"));
     setWindowTitle(QStringLiteral("RozodiVova"));
@@ -130,22 +130,22 @@ void LevEdit::Form_Load() {
     if (subWindow()) subWindow()->setWindowTitle(caption);
 }
 
-void LevEdit::Form_Unload() {
-    endProgram_();
-}
-
 void LevEdit::closeEvent(QCloseEvent* event) {
-    if (isLoading()) {
-        // Closed while the map is being drawn: the map stops before its next row, and closing
-        // the viewer ends the program.
+    // Closing the viewer ends the program, unless the user keeps it running to save edits made
+    // elsewhere; the viewer then stays as it is.
+    if (ending_) {
         event->accept();
-        if (!ending_) {
-            ending_ = true;
-            endProgram_();
-        }
         return;
     }
-    ChildForm::closeEvent(event);
+    ending_ = true; // closing the main window closes us again on the way
+    if (!endProgram_()) {
+        ending_ = false;
+        event->ignore();
+        return;
+    }
+    // Closed while the map is being drawn: the map stops before its next row.
+    event->accept();
+    if (!isLoading()) ChildForm::closeEvent(event);
 }
 
 void LevEdit::setLabel(const std::string& name, const std::string& text) {

@@ -21,8 +21,10 @@ namespace rozo {
 class LevEdit : public ChildForm, public RoomView {
     Q_OBJECT
   public:
-    // `endProgram` closes every window and ends the program; closing the viewer calls it.
-    LevEdit(FMLoad& fmLoad, std::function<void()> endProgram, QWidget* parent = nullptr);
+    // `endProgram` closes every window and ends the program; closing the viewer calls it. It
+    // returns false when the user keeps the program running (Cancel on unsaved edits elsewhere),
+    // and the viewer then stays open as it was.
+    LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent = nullptr);
     ~LevEdit() override;
 
     // The record of the loaded file, kept for the window's lifetime.
@@ -45,7 +47,6 @@ class LevEdit : public ChildForm, public RoomView {
 
   protected:
     void Form_Load() override;
-    void Form_Unload() override;
     QString loadingFile() const override { return loadingPath_; }
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
@@ -62,7 +63,7 @@ class LevEdit : public ChildForm, public RoomView {
     void endPainting();
 
     FMLoad& fmLoad_;
-    std::function<void()> endProgram_;
+    std::function<bool()> endProgram_;
     LevelRecord LoadedLevel;
     QString loadingPath_;
     bool ending_ = false;     // the program is ending: the map stops at its next row

@@ -44,6 +44,16 @@ class RoomView {
     // Lets pending window events run. Returns false when the program is ending: the caller then
     // stops drawing at once.
     virtual bool Yield() = 0;
+
+    // Reports how far a long step of the load has come (`done` of `total` bytes inflated) and
+    // lets pending window events run. Returns false when the load is to be given up (the user
+    // cancelled it or the program is ending): the reader then stops as soon as it can and
+    // returns, and the view, which knows why, discards what it got.
+    virtual bool Progress(std::uint64_t done, std::uint64_t total) {
+        (void)done;
+        (void)total;
+        return true;
+    }
 };
 
 } // namespace rozo

@@ -11,7 +11,7 @@
 // TOVtxtFormat.h). Corners are those GetVertex reports: a rectangle's without its own placement.
 #include "Qor3D_Mesh.h"
 
-#include "AtomicTextFile.h"
+#include "AtomicFile.h"
 #include "TOVtxtFormat.h"
 
 #include <charconv>
@@ -32,7 +32,7 @@ constexpr std::string_view kRectangleHeader = ";Rectangles\r\n;-NumRectangles\r\
 // Collects lines in a fixed buffer and hands it to the file whenever it fills up.
 class LineBuffer {
   public:
-    explicit LineBuffer(AtomicTextFile& file) : file_(file), data_(new char[kSize]) {}
+    explicit LineBuffer(AtomicFile& file) : file_(file), data_(new char[kSize]) {}
 
     // Room for at least `bytes` more bytes, returned as the place to write them.
     char* Room(std::size_t bytes) {
@@ -55,7 +55,7 @@ class LineBuffer {
 
   private:
     static constexpr std::size_t kSize = 1 << 20;
-    AtomicTextFile& file_;
+    AtomicFile& file_;
     std::unique_ptr<char[]> data_;
     std::size_t used_ = 0;
 };
@@ -87,7 +87,7 @@ void putRecords(LineBuffer& out, std::string_view title, int corners,
 } // namespace
 
 void Qor3D_Mesh::SaveTOVtxt(const std::string& FileName) const {
-    AtomicTextFile file(FileName);
+    AtomicFile file(FileName);
     LineBuffer out(file);
     out.Put(kTriangleHeader);
     putRecords(out, ";Triangle ", 3, Triangles);

@@ -23,7 +23,7 @@ void ViewerMap(benchmark::State& state) {
     rozo::FMLoad fm;
     for (auto _ : state) {
         state.PauseTiming();
-        auto viewer = std::make_unique<rozo::LevEdit>(fm, [] {});
+        auto viewer = std::make_unique<rozo::LevEdit>(fm, [] { return true; });
         state.ResumeTiming();
         rozo::DrawSectorMap(Grid(), 0, kSide, kSide, *viewer);
         benchmark::DoNotOptimize(viewer->mapImage().constBits());

@@ -42,7 +42,26 @@ bool ChildForm::showIn(QMdiArea* area) {
     return true;
 }
 
+bool ChildForm::offerToSave() {
+    if (!loaded_ || !hasUnsavedChanges()) return true;
+    const QString text =
+        QStringLiteral("%1\n\nThe changes to this file have not been saved.").arg(heldFile());
+    switch (AskSaveDiscardCancel(this, text)) {
+    case SaveChoice::Save:
+        return saveChanges();
+    case SaveChoice::Discard:
+        return true;
+    case SaveChoice::Cancel:
+        break;
+    }
+    return false;
+}
+
 void ChildForm::closeEvent(QCloseEvent* event) {
+    if (!offerToSave()) {
+        event->ignore();
+        return;
+    }
     if (loaded_) {
         loaded_ = false;
         Form_Unload();

@@ -30,6 +30,21 @@ class ChildForm : public QWidget {
     // The client size the form is designed for; its frame opens at this size.
     QSize sizeHint() const override { return designSize_; }
 
+    // The full path of the file the form holds, empty when it holds none.
+    virtual QString heldFile() const { return {}; }
+    // Whether closing the form now would discard edits that differ from its file.
+    virtual bool hasUnsavedChanges() const { return false; }
+    // Saves the edits as the form's own Save does; false when the save failed or was refused
+    // (the form has told the user why).
+    virtual bool saveChanges() { return true; }
+    // When closing would discard edits, asks Save, Discard or Cancel. True when the close may go
+    // on (nothing unsaved, saved, or discarded), false when the user cancelled or the save failed.
+    bool offerToSave();
+
+  signals:
+    // A short note for the main window's status bar; a timeout of 0 keeps it until replaced.
+    void statusMessage(const QString& text, int timeoutMs);
+
   protected:
     void setDesignSize(QSize size) {
         designSize_ = size;

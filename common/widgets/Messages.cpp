@@ -18,6 +18,11 @@ QuestionHandler& questionHandler() {
     return handler;
 }
 
+SaveChoiceHandler& saveChoiceHandler() {
+    static SaveChoiceHandler handler;
+    return handler;
+}
+
 } // namespace
 
 void ShowMessage(QWidget* parent, const QString& text) {
@@ -35,6 +40,22 @@ bool AskYesNo(QWidget* parent, const QString& text) {
     return box.exec() == QMessageBox::Yes;
 }
 
+SaveChoice AskSaveDiscardCancel(QWidget* parent, const QString& text) {
+    if (saveChoiceHandler()) return saveChoiceHandler()(text);
+    QMessageBox box(QMessageBox::Question, QString::fromUtf8(kAppTitle), text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Cancel);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Save:
+        return SaveChoice::Save;
+    case QMessageBox::Discard:
+        return SaveChoice::Discard;
+    default:
+        return SaveChoice::Cancel;
+    }
+}
+
 QString FailureText(const RunError& error, const QString& fallbackFile) {
     const QString file = error.file().empty() ? fallbackFile : QString::fromStdString(error.file());
     QString text = QString::fromStdString(error.what());
@@ -49,6 +70,9 @@ void SetMessageHandler(MessageHandler handler) {
 }
 void SetQuestionHandler(QuestionHandler handler) {
     questionHandler() = std::move(handler);
+}
+void SetSaveChoiceHandler(SaveChoiceHandler handler) {
+    saveChoiceHandler() = std::move(handler);
 }
 
 } // namespace rozo

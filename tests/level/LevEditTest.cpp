@@ -36,7 +36,10 @@ class LevEditTest : public ::testing::Test {
     LevEditTest() {
         area.resize(700, 600);
         area.show();
-        form = new LevEdit(fm, [this] { ++ended; });
+        form = new LevEdit(fm, [this] {
+            ++ended;
+            return true;
+        });
     }
     ~LevEditTest() override {
         if (!form->parent()) delete form; // otherwise its frame in the area owns it

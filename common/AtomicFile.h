@@ -11,15 +11,15 @@
 #include <string>
 #include <string_view>
 
-namespace rozo::mesh {
+namespace rozo {
 
-class AtomicTextFile {
+class AtomicFile {
   public:
     // Creates the temporary file in the target's folder.
-    explicit AtomicTextFile(std::string target);
-    ~AtomicTextFile();
-    AtomicTextFile(const AtomicTextFile&) = delete;
-    AtomicTextFile& operator=(const AtomicTextFile&) = delete;
+    explicit AtomicFile(std::string target);
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
 
     // Writes `bytes` at the end of the temporary file, unbuffered: callers batch their bytes.
     void Write(std::string_view bytes);
@@ -37,4 +37,4 @@ class AtomicTextFile {
     int fd_ = -1;
 };
 
-} // namespace rozo::mesh
+} // namespace rozo

@@ -1,4 +1,4 @@
-#include "AtomicTextFile.h"
+#include "AtomicFile.h"
 
 #include "RunError.h"
 
@@ -11,7 +11,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-namespace rozo::mesh {
+namespace rozo {
 namespace {
 
 std::string folderOf(const std::string& path) {
@@ -32,7 +32,7 @@ std::string resolvedTarget(const std::string& path) {
 
 } // namespace
 
-AtomicTextFile::AtomicTextFile(std::string target)
+AtomicFile::AtomicFile(std::string target)
     : target_(std::move(target)), resolved_(resolvedTarget(target_)) {
     std::random_device seed;
     std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^ ::getpid());
@@ -40,7 +40,7 @@ AtomicTextFile::AtomicTextFile(std::string target)
     // would to the file written in place.
     for (int attempt = 0; attempt < 100; ++attempt) {
         char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "/.tovtxt-%016llx.tmp",
+        std::snprintf(suffix, sizeof suffix, "/.rozo-%016llx.tmp",
                       static_cast<unsigned long long>(random()));
         std::string name = folderOf(resolved_) + suffix;
         fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -57,23 +57,23 @@ AtomicTextFile::AtomicTextFile(std::string target)
         ::fchmod(fd_, old.st_mode & 07777); // best effort, like any copy of the old mode
 }
 
-AtomicTextFile::~AtomicTextFile() {
+AtomicFile::~AtomicFile() {
     discard();
 }
 
-void AtomicTextFile::discard() noexcept {
+void AtomicFile::discard() noexcept {
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
 }
 
-void AtomicTextFile::fail(int err, const std::string& what) {
+void AtomicFile::fail(int err, const std::string& what) {
     discard();
     throw ErrorFromErrno(err, what, target_);
 }
 
-void AtomicTextFile::Write(std::string_view bytes) {
+void AtomicFile::Write(std::string_view bytes) {
     if (fd_ < 0) throw RunError(ErrPathFileAccess, "The file is closed", target_);
     while (!bytes.empty()) {
         const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
@@ -86,7 +86,7 @@ void AtomicTextFile::Write(std::string_view bytes) {
     }
 }
 
-void AtomicTextFile::Commit() {
+void AtomicFile::Commit() {
     if (fd_ < 0) throw RunError(ErrPathFileAccess, "The file is closed", target_);
     if (::fsync(fd_) != 0) fail(errno, "Cannot write " + target_);
     const int fd = fd_;
@@ -102,4 +102,4 @@ void AtomicTextFile::Commit() {
     }
 }
 
-} // namespace rozo::mesh
+} // namespace rozo
