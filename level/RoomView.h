@@ -31,6 +31,15 @@ class RoomView {
     // "NumVert" or "NumRect".
     virtual void setLabel(const std::string& name, const std::string& text) = 0;
 
+    // The sector grid was found: its first record starts at byte `gridStart` of the level file,
+    // and it has `sizeB` rows of `sizeA` records of 8 bytes. Called once before any square is
+    // drawn, after the whole grid was checked to lie in the file.
+    virtual void gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint32_t sizeB) {
+        (void)gridStart;
+        (void)sizeA;
+        (void)sizeB;
+    }
+
     // The map about to be drawn reaches x < width and y < height, so the view can make room once.
     virtual void beginMap(int width, int height) {
         (void)width;

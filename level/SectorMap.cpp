@@ -40,8 +40,10 @@ bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start, 
                                " bytes)",
                            {}, firstMarker + SectorRecord::kSize * firstMissing);
         }
-        view.beginMap(int(10 * std::int64_t(sizeA) + 10), int(60 + 10 * std::int64_t(sizeB)));
     }
+    view.gridFound(firstMarker - SectorRecord::kMarkerByte, sizeA, sizeB);
+    if (records > 0)
+        view.beginMap(int(10 * std::int64_t(sizeA) + 10), int(60 + 10 * std::int64_t(sizeB)));
 
     std::uint64_t marker = firstMarker;
     for (std::uint32_t i = 1; i <= sizeB; ++i) {
