@@ -1,7 +1,8 @@
 // A small host of the mesh library: builds a textured cube from eight vertices, six rectangles
-// and twelve edge lines, draws it on a recording device, exports it, and checks both results.
-// Exits 0 when everything is as expected.
+// and twelve edge lines (CubeMesh.h), draws it on a recording device, exports it, and checks both
+// results. Exits 0 when everything is as expected.
 
+#include "CubeMesh.h"
 #include "Qor3D_Mesh.h"
 #include "RecordingDevice.h"
 
@@ -47,28 +48,14 @@ std::string readFile(const std::filesystem::path& path) {
 int main() {
     Qor3D_Mesh cube;
     cube.Description = "unit cube";
+    rozo::examples::AddCube(cube);
 
-    // Vertex ID 1 + x + 2 y + 4 z for the corner (x, y, z) of the unit cube around the origin.
-    for (int z = 0; z < 2; ++z)
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 2; ++x)
-                cube.AddVertex(x - 0.5, y - 0.5, z - 0.5);
-
-    const char* faceNames[6] = {"front", "back", "left", "right", "bottom", "top"};
-    const std::vector<std::vector<std::int32_t>> faces = {{1, 2, 4, 3}, {6, 5, 7, 8}, {5, 1, 3, 7},
-                                                          {2, 6, 8, 4}, {5, 6, 2, 1}, {3, 4, 8, 7}};
     std::vector<std::shared_ptr<FaceTexture>> textures;
-    for (int i = 0; i < 6; ++i) {
-        textures.push_back(std::make_shared<FaceTexture>(faceNames[i]));
+    for (const auto& face : rozo::examples::kCubeFaces) {
+        textures.push_back(std::make_shared<FaceTexture>(face.name));
         cube.AddTexture(textures.back());
-        cube.AddRectangle(faces[i], i + 1);
     }
     cube.SetTextureUse(0); // 0 switches textures on
-
-    const std::int32_t edges[12][2] = {{1, 2}, {3, 4}, {5, 6}, {7, 8}, {1, 3}, {2, 4},
-                                       {5, 7}, {6, 8}, {1, 5}, {2, 6}, {3, 7}, {4, 8}};
-    for (const auto& e : edges)
-        cube.AddLine({e[0], e[1]}, 0);
 
     cube.SetPosition(0, 0, 5);
     cube.Rotate(0, 30, 0);
@@ -91,9 +78,10 @@ int main() {
             const auto& texture = calls[14 + 3 * f];
             const auto& fan = calls[15 + 3 * f];
             check(world.call == Call::SetTransform && world.matrix._43 == 5, "face placed 5 ahead");
-            check(texture.surface == textures[f].get(), std::string(faceNames[f]) + " texture");
+            const std::string name = rozo::examples::kCubeFaces[f].name;
+            check(texture.surface == textures[f].get(), name + " texture");
             check(fan.primitiveType == D3DPT_TRIANGLEFAN && fan.vertices.size() == 5,
-                  std::string(faceNames[f]) + " face drawn as a closed fan");
+                  name + " face drawn as a closed fan");
         }
     }
 
@@ -113,8 +101,8 @@ int main() {
             ++lines;
         check(lines == 18 + 6 * 14, "102 lines exported");
         check(text.rfind("TOVmst\r\n1.2\r\n;Trianles\r\n", 0) == 0, "file header");
-        // The front face's first corner (-0.5, -0.5, -0.5) in 1024ths.
-        check(text.find(";Rectangle  1\r\n-512 \r\n-512 \r\n-512 \r\n") != std::string::npos,
+        // The front face's first corner, its top-left (-0.5, 0.5, -0.5), in 1024ths.
+        check(text.find(";Rectangle  1\r\n-512 \r\n 512 \r\n-512 \r\n") != std::string::npos,
               "front face corners");
         check(text.size() >= 5 && text.compare(text.size() - 5, 5, " 6 \r\n") == 0,
               "last texture ID");
