@@ -61,6 +61,7 @@ void MeshView::initializeGL() {
     mesh_ = std::make_unique<mesh::Qor3D_Mesh>();
     build_(*mesh_);
     mesh_->SetRotation(turnX_, turnY_, 0);
+    fitCamera();
     device_ = std::make_unique<mesh::GLDevice>();
     device_->SetClearColor(0x1E2430);
 
@@ -82,16 +83,33 @@ void MeshView::initializeGL() {
     mesh_->SetTextureUse(count > 0 ? 0 : 1); // 1 switches textures off
 }
 
+void MeshView::fitCamera() {
+    if (mesh_->GetVertexCount() == 0) return;
+    mesh::D3DVECTOR low{1e30f, 1e30f, 1e30f}, high{-1e30f, -1e30f, -1e30f};
+    for (std::int32_t id = 1; id <= mesh_->GetVertexCount(); ++id) {
+        const auto v = mesh_->GetVertex(id);
+        low = {std::min(low.x, v->x), std::min(low.y, v->y), std::min(low.z, v->Z)};
+        high = {std::max(high.x, v->x), std::max(high.y, v->y), std::max(high.z, v->Z)};
+    }
+    centre_ = {(low.x + high.x) / 2, (low.y + high.y) / 2, (low.z + high.z) / 2};
+    const float dx = high.x - low.x, dy = high.y - low.y, dz = high.z - low.z;
+    radius_ = std::max(std::sqrt(dx * dx + dy * dy + dz * dz) / 2, 1e-3f);
+    distance_ = 3.7f * radius_; // the whole mesh in view at any turn
+}
+
 void MeshView::paintGL() {
     if (!device_) return;
     const float aspect = height() > 0 ? float(width()) / float(height()) : 1.0f;
     device_->Clear();
     const D3DMATRIX camera = mesh::LookAtLH({0, 0, -distance_}, {0, 0, 0}, {0, 1, 0});
     const mesh::D3DVECTOR rotation = mesh_->GetRotation();
-    device_->SetTransform(mesh::D3DTRANSFORMSTATE_VIEW,
-                          mesh::Multiply(turn(rotation.x, rotation.y), camera));
-    device_->SetTransform(mesh::D3DTRANSFORMSTATE_PROJECTION,
-                          mesh::PerspectiveFovLH(50 * kDegrees, aspect, 0.1f, 100));
+    const D3DMATRIX toCentre = mesh::TranslationMatrix(-centre_.x, -centre_.y, -centre_.z);
+    device_->SetTransform(
+        mesh::D3DTRANSFORMSTATE_VIEW,
+        mesh::Multiply(mesh::Multiply(toCentre, turn(rotation.x, rotation.y)), camera));
+    device_->SetTransform(
+        mesh::D3DTRANSFORMSTATE_PROJECTION,
+        mesh::PerspectiveFovLH(50 * kDegrees, aspect, radius_ / 100, distance_ + 10 * radius_));
     // Lines and triangles draw under the device's current world matrix.
     device_->SetTransform(mesh::D3DTRANSFORMSTATE_WORLD, mesh::TranslationMatrix(0, 0, 0));
     mesh_->Render(*device_);
@@ -114,7 +132,7 @@ void MeshView::mouseMoveEvent(QMouseEvent* event) {
 
 void MeshView::wheelEvent(QWheelEvent* event) {
     const float steps = event->angleDelta().y() / 120.0f;
-    distance_ = std::clamp(distance_ * std::pow(0.9f, steps), 1.2f, 50.0f);
+    distance_ = std::clamp(distance_ * std::pow(0.9f, steps), 1.2f * radius_, 50 * radius_);
     update();
 }
 

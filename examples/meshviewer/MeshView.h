@@ -36,6 +36,8 @@ class MeshView : public QOpenGLWidget {
     void wheelEvent(QWheelEvent* event) override;
 
   private:
+    // Centres the camera on the mesh at a distance that shows all of it.
+    void fitCamera();
     // Frees the mesh's textures and the device while their context is current.
     void releaseGL();
 
@@ -43,8 +45,10 @@ class MeshView : public QOpenGLWidget {
     std::map<int, QImage> images_;
     std::unique_ptr<mesh::Qor3D_Mesh> mesh_;
     std::unique_ptr<mesh::GLDevice> device_;
-    int turnX_ = 20, turnY_ = -30; // degrees
-    float distance_ = 3.2f;
+    int turnX_ = -25, turnY_ = 35; // degrees: the front, right and top faces in view
+    float distance_ = 3.2f;        // from the camera to the mesh's centre
+    mesh::D3DVECTOR centre_{};     // of the mesh's bounding box
+    float radius_ = 0.87f;         // of the sphere around that box
     QPoint lastMouse_;
 };
 
