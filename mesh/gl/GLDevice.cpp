@@ -44,17 +44,30 @@ bool targetHasDepth() {
 GLDevice::GLDevice() : world_(identity()), view_(identity()), projection_(identity()) {}
 
 GLDevice::~GLDevice() {
-    if (!context_ || gl::CurrentContext() != context_) return;
+    if (context_ && gl::CurrentContext() == context_) deleteObjects();
+}
+
+void GLDevice::deleteObjects() {
     glDeleteBuffers(1, &buffer_);
     glDeleteVertexArrays(1, &vertexArray_);
-    glDeleteProgram(program_);
+    for (Program& p : programs_) {
+        glDeleteProgram(p.name);
+        p = Program{};
+    }
+    vertexArray_ = buffer_ = 0;
 }
 
 HRESULT GLDevice::makeObjects() {
     if (!epoxy_is_desktop_gl() || epoxy_gl_version() < 33) return GLERR_UNSUPPORTED;
     gl::DrainErrors();
-    gl::Program program = gl::BuildProgram();
-    if (!program.name) return GLERR_UNSUPPORTED;
+    for (int textured = 0; textured < 2; ++textured) {
+        const gl::Program program = gl::BuildProgram(textured);
+        programs_[textured] = {program.name, program.viewProjection, true};
+    }
+    if (!programs_[0].name || !programs_[1].name) {
+        deleteObjects();
+        return GLERR_UNSUPPORTED;
+    }
 
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &buffer_);
@@ -71,14 +84,8 @@ HRESULT GLDevice::makeObjects() {
     glVertexAttribPointer(gl::kTexCoordAttribute, 2, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(BatchVertex, tu)));
 
-    program_ = program.name;
-    viewProjectionLocation_ = program.viewProjection;
-    texturedLocation_ = program.textured;
     if (const HRESULT status = gl::ErrorStatus(); status < 0) {
-        glDeleteBuffers(1, &buffer_);
-        glDeleteVertexArrays(1, &vertexArray_);
-        glDeleteProgram(program_);
-        program_ = vertexArray_ = buffer_ = 0;
+        deleteObjects();
         return status;
     }
     return D3D_OK;
@@ -94,12 +101,12 @@ HRESULT GLDevice::BeginScene() {
     }
     gl::DrainErrors();
     targetHasDepth_ = targetHasDepth();
-    glUseProgram(program_);
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     applySettings();
     if (const HRESULT status = gl::ErrorStatus(); status < 0) return status;
-    viewProjectionChanged_ = true;
+    current_ = -1; // the host may have used another program since
+
     batch_.clear();
     inScene_ = true;
     return D3D_OK;
@@ -125,7 +132,7 @@ HRESULT GLDevice::SetTransform(std::int32_t type, const D3DMATRIX& matrix) {
     if (target == matrix) return D3D_OK;
     const HRESULT status = flush();
     target = matrix;
-    viewProjectionChanged_ = true;
+    programs_[0].stale = programs_[1].stale = true;
     return status;
 }
 
@@ -203,15 +210,22 @@ void GLDevice::gather(const D3DLVERTEX& v) {
 
 HRESULT GLDevice::flush() {
     if (!inScene_ || batch_.empty()) return D3D_OK;
-    if (viewProjectionChanged_) {
+    const int wanted = texture_ ? 1 : 0;
+    Program& program = programs_[wanted];
+    if (current_ != wanted) {
+        glUseProgram(program.name);
+        current_ = wanted;
+    }
+    if (program.stale) {
         const D3DMATRIX viewProjection = Multiply(view_, projection_);
         // D3DMATRIX rows become GLSL columns; the shader multiplies the row vector accordingly.
-        glUniformMatrix4fv(viewProjectionLocation_, 1, GL_FALSE, &viewProjection._11);
-        viewProjectionChanged_ = false;
+        glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection._11);
+        program.stale = false;
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_ ? texture_->Name() : 0);
-    glUniform1i(texturedLocation_, texture_ ? 1 : 0);
+    if (texture_) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, texture_->Name());
+    }
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch_.size() * sizeof(BatchVertex)),
                  batch_.data(), GL_STREAM_DRAW);
     glDrawArrays(batchKind_ == Kind::Lines ? GL_LINES : GL_TRIANGLES, 0,

@@ -104,15 +104,23 @@ class GLDevice : public Direct3DDevice7 {
     void gather(const D3DLVERTEX& v);
     void applySettings();
 
+    // One of the two programs: untextured (0) and textured (1).
+    struct Program {
+        unsigned name = 0;
+        int viewProjection = -1;
+        bool stale = true; // its View x Projection is out of date
+    };
+
+    void deleteObjects();
+
     const void* context_ = nullptr; // the context the GL objects live in
-    unsigned program_ = 0, vertexArray_ = 0, buffer_ = 0;
-    int viewProjectionLocation_ = -1, texturedLocation_ = -1;
-    std::size_t bufferCapacity_ = 0;
+    Program programs_[2];
+    int current_ = -1; // the program in use in this scene
+    unsigned vertexArray_ = 0, buffer_ = 0;
 
     bool inScene_ = false;
     D3DMATRIX world_{}, view_{}, projection_{};
     bool worldIsIdentity_ = true;
-    bool viewProjectionChanged_ = true;
     std::shared_ptr<GLTexture> texture_; // held while set, as Direct3D holds a set surface
     Cull cull_ = Cull::CounterClockwise;
     Depth depth_ = Depth::Auto;

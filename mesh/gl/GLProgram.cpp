@@ -23,15 +23,23 @@ void main() {
 }
 )";
 
-// Stage 0: texture modulated by the diffuse colour, or the diffuse colour alone.
-const char* const kFragmentShader = R"(#version 330 core
+// Stage 0: texture modulated by the diffuse colour.
+const char* const kTexturedShader = R"(#version 330 core
 in vec4 diffuse;
 in vec2 uv;
 uniform sampler2D stage0;
-uniform bool textured;
 out vec4 fragColor;
 void main() {
-    fragColor = textured ? diffuse * texture(stage0, uv) : diffuse;
+    fragColor = diffuse * texture(stage0, uv);
+}
+)";
+
+// Stage 0 without a texture: the diffuse colour.
+const char* const kUntexturedShader = R"(#version 330 core
+in vec4 diffuse;
+out vec4 fragColor;
+void main() {
+    fragColor = diffuse;
 }
 )";
 
@@ -48,10 +56,11 @@ GLuint compile(GLenum kind, const char* source) {
 
 } // namespace
 
-Program BuildProgram() {
+Program BuildProgram(bool textured) {
     Program result;
     const GLuint vertex = compile(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = compile(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint fragment =
+        compile(GL_FRAGMENT_SHADER, textured ? kTexturedShader : kUntexturedShader);
     if (vertex && fragment) {
         const GLuint program = glCreateProgram();
         glAttachShader(program, vertex);
@@ -62,9 +71,8 @@ Program BuildProgram() {
         if (ok) {
             result.name = program;
             result.viewProjection = glGetUniformLocation(program, "viewProjection");
-            result.textured = glGetUniformLocation(program, "textured");
             glUseProgram(program);
-            glUniform1i(glGetUniformLocation(program, "stage0"), 0);
+            if (textured) glUniform1i(glGetUniformLocation(program, "stage0"), 0);
         } else {
             glDeleteProgram(program);
         }

@@ -11,11 +11,11 @@ inline constexpr unsigned kTexCoordAttribute = 2; // (tu, tv)
 struct Program {
     unsigned name = 0;       // 0 when the program did not build
     int viewProjection = -1; // uniform: View x Projection, a D3DMATRIX as stored
-    int textured = -1;       // uniform: whether texture unit 0 holds the stage's texture
 };
 
-// Builds the program in the current context (GL 3.3 or later) and points its sampler at texture
-// unit 0. Leaves the program in use.
-Program BuildProgram();
+// Builds the program in the current context (GL 3.3 or later): with `textured` the stage's
+// texture on unit 0 modulated by the diffuse colour, otherwise the diffuse colour alone (a
+// separate program, so that untextured fragments cost no texture lookup). Leaves it in use.
+Program BuildProgram(bool textured);
 
 } // namespace rozo::mesh::gl
