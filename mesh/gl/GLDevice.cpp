@@ -167,31 +167,33 @@ HRESULT GLDevice::DrawPrimitive(std::int32_t primitiveType, std::int32_t vertexF
     default:
         return GLERR_INVALIDARG;
     }
-    if (kind != batchKind_ || batch_.size() >= kMaxBatchVertices)
+    if (kind != batchKind_)
         if (const HRESULT status = flush(); status < 0) return status;
     batchKind_ = kind;
 
     const std::size_t n = static_cast<std::size_t>(count);
-    switch (primitiveType) {
-    case D3DPT_TRIANGLEFAN:
-        for (std::size_t i = 1; i + 1 < n; ++i) {
+    const std::size_t primitives = primitiveType == D3DPT_TRIANGLEFAN ? (n >= 3 ? n - 2 : 0)
+                                   : primitiveType == D3DPT_LINELIST  ? n / 2
+                                                                      : (n >= 2 ? n - 1 : 0);
+    for (std::size_t p = 0; p < primitives; ++p) {
+        // A full batch is drawn between primitives: one huge call costs bounded memory.
+        if (batch_.size() + 3 > kMaxBatchVertices)
+            if (const HRESULT status = flush(); status < 0) return status;
+        switch (primitiveType) {
+        case D3DPT_TRIANGLEFAN:
             gather(vertices[0]);
-            gather(vertices[i]);
-            gather(vertices[i + 1]);
+            gather(vertices[p + 1]);
+            gather(vertices[p + 2]);
+            break;
+        case D3DPT_LINELIST:
+            gather(vertices[2 * p]);
+            gather(vertices[2 * p + 1]);
+            break;
+        default: // line strip
+            gather(vertices[p]);
+            gather(vertices[p + 1]);
+            break;
         }
-        break;
-    case D3DPT_LINELIST:
-        for (std::size_t i = 0; i + 1 < n; i += 2) {
-            gather(vertices[i]);
-            gather(vertices[i + 1]);
-        }
-        break;
-    default: // line strip
-        for (std::size_t i = 0; i + 1 < n; ++i) {
-            gather(vertices[i]);
-            gather(vertices[i + 1]);
-        }
-        break;
     }
     return D3D_OK;
 }

@@ -4,7 +4,9 @@
 #include "CameraMatrices.h"
 
 #include <array>
+#include <cmath>
 #include <functional>
+#include <numbers>
 
 using namespace rozo::mesh;
 using rozo::test::kClear;
@@ -88,6 +90,27 @@ TEST_F(GLDeviceTest, LineStripJoinsItsPointsAndNothingElse) {
     EXPECT_EQ(target->Pixel(16, 31), kWhiteRGB) << "first segment";
     EXPECT_EQ(target->Pixel(31, 47), kWhiteRGB) << "second segment";
     EXPECT_EQ(target->Pixel(31, 31), kClear) << "no closing diagonal";
+}
+
+TEST_F(GLDeviceTest, HugeFanIsDrawnInBoundedBatches) {
+    // 400,000 thin triangles around the centre, clockwise: 1.2 million gathered vertices.
+    constexpr int kRim = 400'000;
+    std::vector<D3DLVERTEX> fan{V(0, 0, 0xFFFFFFFF)};
+    for (int k = 0; k <= kRim; ++k) {
+        const double angle = std::numbers::pi / 2 - 2 * std::numbers::pi * k / kRim;
+        fan.push_back(V(static_cast<float>(0.8 * std::cos(angle)),
+                        static_cast<float>(0.8 * std::sin(angle)), 0xFFFFFFFF));
+    }
+    const std::uint64_t before = device->GLDrawCount();
+    ASSERT_EQ(device->BeginScene(), D3D_OK);
+    ASSERT_EQ(device->DrawPrimitive(D3DPT_TRIANGLEFAN, D3DFVF_LVERTEX, fan.data(),
+                                    static_cast<std::int32_t>(fan.size()), 0),
+              D3D_OK);
+    ASSERT_EQ(device->EndScene(), D3D_OK);
+    EXPECT_EQ(device->GLDrawCount() - before, 2u);
+    for (const auto& [x, y] : {std::pair{0.5f, 0.1f}, {-0.3f, -0.6f}, {0.0f, 0.7f}})
+        EXPECT_EQ(At(x, y), kWhiteRGB) << x << ", " << y;
+    EXPECT_EQ(At(0.75f, 0.75f), kClear);
 }
 
 TEST_F(GLDeviceTest, RefusedCallsReturnNegativeStatusAndChangeNothing) {
