@@ -1,15 +1,13 @@
 // The GL device on Mesa's software rasteriser through EGL, 512 x 512 target, no display.
 //
-// GLDeviceRender: Render of a 100,000-triangle mesh on the GL device, from Clear to the last
-// pixel (glFinish). BareGLLoop: the same triangles drawn by a bare GL loop with one glDrawArrays
-// from a buffer filled each frame, likewise from glClear to glFinish. The ratio of the two is
-// printed at the end; the target is 1.5 or less.
+// RenderAgainstBareLoop: Render of a 100,000-triangle mesh on the GL device, from Clear to the
+// last pixel (glFinish), against the same triangles drawn by a bare GL loop with one
+// glDrawArrays from a buffer filled each frame, likewise from glClear to glFinish. Reports the
+// best frame of each and "ratio" = device / bare; the target is 1.5 or less.
 //
 // DrawPrimitiveCall: the device's CPU time per DrawPrimitive call of a three-vertex fan inside a
 // scene (gathering only; the GL draw at EndScene is not timed), under an identity world matrix
 // and under a turned one.
-
-#include "../level/RatioReporter.h"
 
 #include "CameraMatrices.h"
 #include "EglOffscreen.h"
@@ -20,6 +18,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <memory>
@@ -56,7 +56,87 @@ std::array<D3DVECTOR, 4> Cell(int i, int j) {
 // bottom-right, bottom-left).
 constexpr int kTriangleCorners[2][3] = {{0, 1, 2}, {0, 2, 3}};
 
-void GLDeviceRender(benchmark::State& state) {
+// The bare loop's own vertices, program and buffer: the least GL needs to draw the triangles.
+class BareLoop {
+  public:
+    BareLoop() {
+        for (int j = 0; j < kRows; ++j)
+            for (int i = 0; i < kColumns; ++i) {
+                const auto c = Cell(i, j);
+                for (const auto& t : kTriangleCorners)
+                    for (int k : t)
+                        vertices_.push_back({c[k].x, c[k].y, c[k].z, 0xFFFFFFFF});
+            }
+        const char* vertexSource =
+            "#version 330 core\n"
+            "layout(location = 0) in vec3 position;\n"
+            "layout(location = 1) in vec4 color;\n"
+            "out vec4 diffuse;\n"
+            "void main() { gl_Position = vec4(position, 1); diffuse = color; }\n";
+        const char* fragmentSource = "#version 330 core\n"
+                                     "in vec4 diffuse;\n"
+                                     "out vec4 fragColor;\n"
+                                     "void main() { fragColor = diffuse; }\n";
+        program_ = glCreateProgram();
+        for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertexSource},
+                                    std::pair{GL_FRAGMENT_SHADER, fragmentSource}}) {
+            const GLuint shader = glCreateShader(kind);
+            glShaderSource(shader, 1, &source, nullptr);
+            glCompileShader(shader);
+            glAttachShader(program_, shader);
+            glDeleteShader(shader);
+        }
+        glLinkProgram(program_);
+        glGenVertexArrays(1, &vertexArray_);
+        glGenBuffers(1, &buffer_);
+        glBindVertexArray(vertexArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
+                              reinterpret_cast<const void*>(offsetof(Vertex, color)));
+    }
+    ~BareLoop() {
+        glDeleteBuffers(1, &buffer_);
+        glDeleteVertexArrays(1, &vertexArray_);
+        glDeleteProgram(program_);
+    }
+
+    // One frame: clear, fill the buffer, one glDrawArrays, wait for the pixels.
+    void Frame() {
+        glUseProgram(program_);
+        glBindVertexArray(vertexArray_);
+        glBindBuffer(GL_ARRAY_BUFFER, buffer_);
+        glDisable(GL_CULL_FACE);
+        glDisable(GL_DEPTH_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                     vertices_.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+        glFinish();
+    }
+
+  private:
+    struct Vertex {
+        float x, y, z;
+        std::uint32_t color;
+    };
+    std::vector<Vertex> vertices_;
+    GLuint program_ = 0, vertexArray_ = 0, buffer_ = 0;
+};
+
+double Seconds(auto&& work) {
+    const auto start = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Each iteration times one frame of each, back to back, so that both meet the same load on the
+// machine; the best frame of each counts.
+void RenderAgainstBareLoop(benchmark::State& state) {
     Target();
     Qor3D_Mesh mesh;
     for (int j = 0; j < kRows; ++j)
@@ -71,78 +151,29 @@ void GLDeviceRender(benchmark::State& state) {
         }
     GLDevice device;
     device.SetClearColor(0x000000);
-    mesh.Render(device); // builds the triangles' vertices once, as any first frame does
-    glFinish();
-    for (auto _ : state) {
+    BareLoop bare;
+    const auto deviceFrame = [&] {
         device.Clear();
         mesh.Render(device);
         glFinish();
+    };
+    deviceFrame(); // builds the triangles' vertices once, as any first frame does
+    bare.Frame();
+
+    double bestDevice = 1e9, bestBare = 1e9;
+    for (auto _ : state) {
+        const double a = Seconds(deviceFrame);
+        const double b = Seconds([&] { bare.Frame(); });
+        state.SetIterationTime(a + b);
+        bestDevice = std::min(bestDevice, a);
+        bestBare = std::min(bestBare, b);
     }
+    state.counters["device_ms"] = bestDevice * 1e3;
+    state.counters["bare_ms"] = bestBare * 1e3;
+    state.counters["ratio"] = bestDevice / bestBare;
     state.counters["triangles"] = mesh.GetTriangleCount();
 }
-BENCHMARK(GLDeviceRender)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-
-void BareGLLoop(benchmark::State& state) {
-    Target();
-    struct Vertex {
-        float x, y, z;
-        std::uint32_t color;
-    };
-    std::vector<Vertex> vertices;
-    for (int j = 0; j < kRows; ++j)
-        for (int i = 0; i < kColumns; ++i) {
-            const auto c = Cell(i, j);
-            for (const auto& t : kTriangleCorners)
-                for (int k : t)
-                    vertices.push_back({c[k].x, c[k].y, c[k].z, 0xFFFFFFFF});
-        }
-
-    const char* vertexSource =
-        "#version 330 core\n"
-        "layout(location = 0) in vec3 position;\n"
-        "layout(location = 1) in vec4 color;\n"
-        "out vec4 diffuse;\n"
-        "void main() { gl_Position = vec4(position, 1); diffuse = color; }\n";
-    const char* fragmentSource = "#version 330 core\n"
-                                 "in vec4 diffuse;\n"
-                                 "out vec4 fragColor;\n"
-                                 "void main() { fragColor = diffuse; }\n";
-    const GLuint program = glCreateProgram();
-    for (auto [kind, source] : {std::pair{GL_VERTEX_SHADER, vertexSource},
-                                std::pair{GL_FRAGMENT_SHADER, fragmentSource}}) {
-        const GLuint shader = glCreateShader(kind);
-        glShaderSource(shader, 1, &source, nullptr);
-        glCompileShader(shader);
-        glAttachShader(program, shader);
-        glDeleteShader(shader);
-    }
-    glLinkProgram(program);
-    GLuint vertexArray = 0, buffer = 0;
-    glGenVertexArrays(1, &vertexArray);
-    glGenBuffers(1, &buffer);
-    glBindVertexArray(vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, buffer);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(Vertex),
-                          reinterpret_cast<const void*>(offsetof(Vertex, color)));
-    glUseProgram(program);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_DEPTH_TEST);
-    glClearColor(0, 0, 0, 1);
-    for (auto _ : state) {
-        glClear(GL_COLOR_BUFFER_BIT);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(Vertex)),
-                     vertices.data(), GL_STREAM_DRAW);
-        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
-        glFinish();
-    }
-    glDeleteBuffers(1, &buffer);
-    glDeleteVertexArrays(1, &vertexArray);
-    glDeleteProgram(program);
-}
-BENCHMARK(BareGLLoop)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(RenderAgainstBareLoop)->UseManualTime()->Iterations(25)->Unit(benchmark::kMillisecond);
 
 void DrawPrimitiveCall(benchmark::State& state) {
     Target();
@@ -180,8 +211,6 @@ BENCHMARK(DrawPrimitiveCall)->Arg(0)->Arg(1)->ArgName("turnedWorld")->Unit(bench
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::printf("GL renderer: %s\n", Target().Renderer().c_str());
-    rozo::bench::RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("GLDeviceRender", "BareGLLoop", 1.5);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
 }
