@@ -2,9 +2,9 @@
 // A texture surface for GLDevice, made from RGBA pixels that the host hands over. The pixels
 // are uploaded once, when the surface is made; the GL texture is deleted with the surface.
 //
-// Make and drop surfaces with the GL context current that the device draws in. A surface
-// dropped while another context (or none) is current cannot delete its GL texture and leaves
-// it to the context's own end.
+// Make and drop surfaces with the GL context current that the device draws in (or one sharing
+// its objects). A surface dropped while another context (or none) is current cannot delete its
+// GL texture and leaves it to the context's own end.
 
 #include "D3D7.h"
 #include "DirectDrawSurface7.h"
@@ -16,7 +16,7 @@
 
 namespace rozo::mesh {
 
-class GLTexture : public DirectDrawSurface7, public std::enable_shared_from_this<GLTexture> {
+class GLTexture final : public DirectDrawSurface7, public std::enable_shared_from_this<GLTexture> {
   public:
     // Uploads `width` x `height` pixels of 4 bytes each (red, green, blue, alpha), rows from the
     // top of the image down, so that texture coordinates (0, 0) are the top-left corner.
