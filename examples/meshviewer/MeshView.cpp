@@ -42,6 +42,8 @@ MeshView::MeshView(std::function<void(mesh::Qor3D_Mesh&)> build, std::map<int, Q
 }
 
 MeshView::~MeshView() {
+    // The context outlives this part of the widget: its end must not call back in here.
+    if (context()) disconnect(context(), nullptr, this, nullptr);
     makeCurrent();
     releaseGL();
     doneCurrent();
