@@ -12,10 +12,12 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QShortcut>
 #include <QTabBar>
 #include <memory>
@@ -297,6 +299,7 @@ void SavEdit::Save_Click() {
 }
 
 bool SavEdit::save() {
+    if (saving_) return false;
     for (const Item& item : items_) {
         if (*item.unlimited || (*item.count >= 0 && *item.count <= kUnlimitedCount)) continue;
         ShowMessage(
@@ -342,6 +345,8 @@ bool SavEdit::writeWithProgress() {
     // Only a file longer than a savegame takes time to copy; the dialog shows once a Save has
     // run for half a second, and keeps the window painting while it runs.
     std::unique_ptr<QProgressDialog> progress;
+    saving_ = true;
+    const auto finished = qScopeGuard([this] { saving_ = false; });
     return Savegame().WriteSavegame(
         SaveFilePath.toStdString(), [&](std::uint64_t done, std::uint64_t total) {
             if (!progress) {
@@ -355,8 +360,20 @@ bool SavEdit::writeWithProgress() {
                 progress->setValue(0);
             }
             progress->setValue(static_cast<int>(done * 1000 / total));
+            // Until the dialog shows and blocks the input, only painting and the like run.
+            if (!progress->isVisible())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return !progress->wasCanceled();
         });
+}
+
+void SavEdit::closeEvent(QCloseEvent* event) {
+    // Closing in the middle of a Save would unload the file being copied.
+    if (saving_) {
+        event->ignore();
+        return;
+    }
+    ChildForm::closeEvent(event);
 }
 
 void SavEdit::resizeEvent(QResizeEvent*) {

@@ -44,6 +44,7 @@ class SavEdit : public ChildForm {
     void Form_Unload() override;
     QString loadingFile() const override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // One editable item: its count box, its tick box and the fields they feed.
@@ -76,6 +77,7 @@ class SavEdit : public ChildForm {
     QLabel* fileName_ = nullptr;
     SSTab* tab_ = nullptr;
     QWidget* weaponsPage_ = nullptr;
+    bool saving_ = false; // a Save is copying and lets the window paint meanwhile
     QList<QPushButton*> buttons_;
     Item items_[3] = {};
 };

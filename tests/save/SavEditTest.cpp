@@ -1,6 +1,7 @@
 #include "SavEdit.h"
 #include "FMLoad.h"
 #include "MessageRecorder.h"
+#include "ModalPoller.h"
 #include "SSTab.h"
 #include "Savegame.h"
 #include "TempDir.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStyle>
@@ -17,6 +19,7 @@
 #include <QTest>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
@@ -332,6 +335,48 @@ TEST_F(SavEditTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
         EXPECT_EQ(test::ReadBytes(path), answer ? expected : theirs);
         close();
     }
+}
+
+TEST_F(SavEditTest, AHugeFileLoadsAtOnceAndItsSaveShowsProgressAndCanBeCancelled) {
+    const std::string path = dir.file("savegame.huge");
+    const std::uint64_t size = std::uint64_t{3} << 30;
+    test::WriteBytes(path, savegame({{404, 21}}));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long before = usage.ru_maxrss;
+
+    ASSERT_TRUE(open(path));
+    EXPECT_EQ(box("NumSMid")->text(), "21");
+    type("NumSMid", "22");
+    QSignalSpy notes(edit, &ChildForm::statusMessage);
+    boxes.answer = true; // write into a file that is not 7,743 bytes long
+    bool cancelled = false;
+    {
+        // The poller's timer runs only while the Save lets the event loop run.
+        test::ModalPoller poller([&](QWidget* modal) {
+            auto* progress = qobject_cast<QProgressDialog*>(modal);
+            ASSERT_TRUE(progress);
+            EXPECT_EQ(progress->objectName(), "SaveProgress");
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            cancelled = true;
+        });
+        save();
+    }
+    EXPECT_TRUE(cancelled);
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - before, 64 * 1024) << "KiB more at the peak";
+    EXPECT_EQ(boxes.messages, QStringList{"No Vantor Savegame"}) << "a cancel says nothing";
+    EXPECT_EQ(notes.count(), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(404);
+    EXPECT_EQ(file.get(), 21);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(edit->isLoaded());
+    EXPECT_TRUE(edit->hasUnsavedChanges());
 }
 
 TEST_F(SavEditTest, MessagesShowThePathAsItIs) {
