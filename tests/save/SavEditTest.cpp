@@ -402,6 +402,7 @@ TEST_F(SavEditTest, MessagesShowThePathAsItIs) {
     ASSERT_EQ(notes.count(), 1);
     EXPECT_EQ(notes[0][0].toString(), "Saved " + shown);
     EXPECT_EQ(notes[0][1].toInt(), 5000);
+    EXPECT_FALSE(edit->hasUnsavedChanges()) << "the file now holds what the editor shows";
 }
 
 TEST_F(SavEditTest, UnsavedChangesAreCountsThatWouldChangeTheFile) {
@@ -677,6 +678,9 @@ TEST_F(SavEditTest, TheKeyboardReachesEveryControlRowByRow) {
     control("QuitAll")->setFocus();
     QTest::keyClick(control("QuitAll"), Qt::Key_PageDown, Qt::ControlModifier);
     EXPECT_EQ(tab->currentIndex(), 0);
+    box("NumSMid")->setFocus();
+    QTest::keyClick(box("NumSMid"), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tab->currentIndex(), 1);
 
     // Space presses the focused button.
     tab->setCurrentIndex(0);
