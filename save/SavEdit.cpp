@@ -316,7 +316,7 @@ bool SavEdit::save() {
         std::vector<std::uint8_t>& image = Savegame().SaveData;
         for (const Item& item : items_)
             PutCount(image, item.offset, *item.unlimited, *item.count);
-        if (!writeWithProgress()) return false;
+        if (!writeWithProgress(onDisk)) return false;
     } catch (const RunError& error) {
         ShowMessage(window(), QStringLiteral("The savegame was not saved.\n\n") +
                                   FailureText(error, SaveFilePath));
@@ -341,14 +341,15 @@ bool SavEdit::confirmOverwrite(const FileStamp& onDisk) {
                                   .arg(SaveFilePath));
 }
 
-bool SavEdit::writeWithProgress() {
+bool SavEdit::writeWithProgress(const FileStamp& onDisk) {
     // Only a file longer than a savegame takes time to copy; the dialog shows once a Save has
     // run for half a second, and keeps the window painting while it runs.
     std::unique_ptr<QProgressDialog> progress;
     saving_ = true;
     const auto finished = qScopeGuard([this] { saving_ = false; });
     return Savegame().WriteSavegame(
-        SaveFilePath.toStdString(), [&](std::uint64_t done, std::uint64_t total) {
+        SaveFilePath.toStdString(),
+        [&](std::uint64_t done, std::uint64_t total) {
             if (!progress) {
                 progress =
                     std::make_unique<QProgressDialog>(QStringLiteral("Saving %1").arg(SaveFilePath),
@@ -364,7 +365,8 @@ bool SavEdit::writeWithProgress() {
             if (!progress->isVisible())
                 QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
             return !progress->wasCanceled();
-        });
+        },
+        &onDisk);
 }
 
 void SavEdit::closeEvent(QCloseEvent* event) {

@@ -66,7 +66,7 @@ class SavEdit : public ChildForm {
     // Saves as the Save button does; false when the save failed, was refused or given up.
     bool save();
     bool confirmOverwrite(const FileStamp& onDisk);
-    bool writeWithProgress();
+    bool writeWithProgress(const FileStamp& onDisk);
     void showItem(const Item& item);
     void countChanged(const Item& item);
     void unlimitedClicked(const Item& item);

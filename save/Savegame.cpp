@@ -62,7 +62,8 @@ std::uint8_t SavegameModule::LoadedByte(std::size_t offset) const {
     return offset < loaded_.head.size() ? loaded_.head[offset] : 0;
 }
 
-bool SavegameModule::WriteSavegame(const std::string& path, const SaveProgress& progress) {
+bool SavegameModule::WriteSavegame(const std::string& path, const SaveProgress& progress,
+                                   const FileStamp* onDisk) {
     if (SaveData.size() != kSavegameSize)
         throw RunError(ErrSubscriptOutOfRange, "No savegame is loaded", path);
     AtomicFile out(path);
@@ -92,6 +93,11 @@ bool SavegameModule::WriteSavegame(const std::string& path, const SaveProgress& 
         }
         if (!SameSizeAndTime(held_.get(), loaded_)) throw tailChanged(path);
     }
+    // A long copy gives another program time to write the file; its version is not overwritten
+    // unasked.
+    if (onDisk && StampOf(path, kSavegameSize) != *onDisk)
+        throw RunError(ErrPathFileAccess,
+                       "Another program changed the file while it was being saved", path);
     out.Commit();
 
     // From now on the file as written is the one later Saves compare with.

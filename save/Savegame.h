@@ -63,8 +63,10 @@ class SavegameModule {
     // with a later one). Returns false when `progress` gave the Save up; the file is then
     // untouched. Throws RunError naming the file when it cannot be written, or when those
     // bytes have been changed in place since the load. Afterwards Loaded() describes the file
-    // as written.
-    bool WriteSavegame(const std::string& path, const SaveProgress& progress = {});
+    // as written. When given, `onDisk` is the file as the caller last saw it: a file that no
+    // longer matches it just before it would be replaced is left alone, with a RunError.
+    bool WriteSavegame(const std::string& path, const SaveProgress& progress = {},
+                       const FileStamp* onDisk = nullptr);
 
     // Lets go of the loaded file; SaveData stays.
     void ReleaseFile();

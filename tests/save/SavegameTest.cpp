@@ -250,6 +250,21 @@ TEST(Savegame, SaveWritesTheLoadedVersionOrNothing) {
     EXPECT_THROW(module.WriteSavegame(path), RunError);
     EXPECT_EQ(test::ReadBytes(path)[406], 12);
     EXPECT_EQ(test::ReadBytes(path)[8500], 1);
+
+    // Another program writes a new version while the Save copies: that version stays.
+    module.LoadSavegame(path, {});
+    const FileStamp seen = StampOf(path, kSavegameSize);
+    const std::vector<std::uint8_t> theirs(10000, 6);
+    EXPECT_THROW(module.WriteSavegame(
+                     path,
+                     [&](std::uint64_t, std::uint64_t) {
+                         test::WriteBytes(other, theirs);
+                         std::filesystem::rename(other, path);
+                         return true;
+                     },
+                     &seen),
+                 RunError);
+    EXPECT_EQ(test::ReadBytes(path), theirs);
 }
 
 TEST(Savegame, OnlyOrdinaryFilesLoad) {
