@@ -1,25 +1,32 @@
 #include "SavEdit.h"
 
-#include "AtomicSave.h"
+#include "ByteHelpers.h"
 #include "Colours.h"
 #include "FMLoad.h"
-#include "FileBytes.h"
 #include "Messages.h"
 #include "NumericText.h"
 #include "RunError.h"
 #include "SSTab.h"
+#include "TextFit.h"
 #include "Twips.h"
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QShortcut>
+#include <QTabBar>
+#include <memory>
 
 namespace rozo {
 namespace {
 
 constexpr int kTabTop = 840;
+constexpr int kSavedNoteMs = 5000;
 
 template <typename W> W* place(W* widget, const char* name, QRect twips) {
     widget->setObjectName(QString::fromLatin1(name));
@@ -76,7 +83,8 @@ void SavEdit::buildWindow() {
     tab_->setPalette(face);
     tab_->setAutoFillBackground(true);
     buildInventoryPage(tab_->addPage(QStringLiteral("Invectory")));
-    buildWeaponsPage(tab_->addPage(QStringLiteral("Weapons")));
+    weaponsPage_ = tab_->addPage(QStringLiteral("Weapons"));
+    buildWeaponsPage(weaponsPage_);
     tab_->addPage(QStringLiteral("Keys"));
     tab_->addPage(QStringLiteral("Position"));
     tab_->setCurrentIndex(0);
@@ -89,21 +97,60 @@ void SavEdit::buildWindow() {
                           TwipsRect(3240, 5160, 2415, 375));
     auto* quitAll = place(new QPushButton(QStringLiteral("Quit Vantor editor"), this), "QuitAll",
                           TwipsRect(5760, 5160, 2295, 375));
+    buttons_ = {save, load, quitSav, quitAll};
     // The tab control reaches the window's bottom; the buttons stay on top of it.
-    for (QPushButton* button : {save, load, quitSav, quitAll})
+    for (QPushButton* button : buttons_)
         button->raise();
     connect(save, &QPushButton::clicked, this, &SavEdit::Save_Click);
+
+    const int right = std::max(
+        {WidenToFitText(tab_->page(0)), WidenToFitText(weaponsPage_), WidenToFitText(this)});
+    if (right + Px(120) > sizeHint().width())
+        setDesignSize(QSize(right + Px(120), sizeHint().height()));
+    setKeyboardOrder();
+}
+
+void SavEdit::setKeyboardOrder() {
+    // Row by row: each count box, then its tick box; then the buttons.
+    QList<QWidget*> chain = {tab_->tabBar()};
+    for (const Item& item : items_)
+        chain << item.box << item.unlimitedBox;
+    for (QWidget* control : weaponsPage_->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        chain << control; // built row by row
+    for (QPushButton* button : buttons_)
+        chain << button;
+    for (qsizetype i = 1; i < chain.size(); ++i)
+        setTabOrder(chain[i - 1], chain[i]);
+
+    // The usual keys of a tab control, wherever the focus is in the editor.
+    const std::pair<QKeyCombination, int> keys[] = {{Qt::CTRL | Qt::Key_PageDown, 1},
+                                                    {Qt::CTRL | Qt::Key_PageUp, -1}};
+    for (const auto& [key, step] : keys) {
+        auto* shortcut = new QShortcut(QKeySequence(key), this);
+        shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+        connect(shortcut, &QShortcut::activated, this, [this, step = step] { turnPage(step); });
+    }
+}
+
+void SavEdit::turnPage(int step) {
+    const int count = tab_->pageCount();
+    QWidget* page = tab_->page(tab_->currentIndex());
+    const QWidget* focus = QApplication::focusWidget();
+    const bool focusOnPage = focus && page->isAncestorOf(focus);
+    tab_->setCurrentIndex((tab_->currentIndex() + step + count) % count);
+    // The page that held the focus is hidden now; the focus waits on the tab strip.
+    if (focusOnPage) tab_->tabBar()->setFocus(Qt::TabFocusReason);
 }
 
 void SavEdit::buildInventoryPage(QWidget* page) {
     label(page, "Label1", "Small Midipack", TwipsRect(120, 900, 1215, 255));
-    label(page, "Label2", "Large Midipack", TwipsRect(120, 1260, 1215, 255));
-    label(page, "Label3", "Flares", TwipsRect(120, 1680, 855, 255));
     auto* numSMid = countBox(page, "NumSMid", TwipsRect(1320, 900, 735, 285), 5);
-    auto* numLMid = countBox(page, "NumLMid", TwipsRect(1320, 1260, 735, 285), 5);
-    auto* numFlares = countBox(page, "NumFlares", TwipsRect(1320, 1680, 735, 285), 0);
     auto* unSMid = tickBox(page, "UnSMid", "Unlimited", TwipsRect(2280, 900, 1335, 255));
+    label(page, "Label2", "Large Midipack", TwipsRect(120, 1260, 1215, 255));
+    auto* numLMid = countBox(page, "NumLMid", TwipsRect(1320, 1260, 735, 285), 5);
     auto* unLMid = tickBox(page, "UnLMid", "Unlimited", TwipsRect(2280, 1260, 1335, 255));
+    label(page, "Label3", "Flares", TwipsRect(120, 1680, 855, 255));
+    auto* numFlares = countBox(page, "NumFlares", TwipsRect(1320, 1680, 735, 285), 0);
     auto* unFlares = tickBox(page, "UnFlares", "Unlimited", TwipsRect(2280, 1680, 975, 255));
     for (QCheckBox* box : {unSMid, unLMid})
         PaintBackground(box, QColor(192, 192, 192));
@@ -156,6 +203,29 @@ QString SavEdit::loadingFile() const {
     return fmLoad_.FileName;
 }
 
+QString SavEdit::heldFile() const {
+    return isLoaded() ? SaveFilePath : QString();
+}
+
+bool SavEdit::hasUnsavedChanges() const {
+    const SavegameModule& module = Savegame();
+    for (const Item& item : items_) {
+        const std::int32_t written = *item.unlimited ? kUnlimitedCount : *item.count;
+        const auto held = static_cast<std::int32_t>(
+            JoinBytes16(module.LoadedByte(item.offset), module.LoadedByte(item.offset + 1)));
+        if (written != held) return true;
+    }
+    return false;
+}
+
+bool SavEdit::saveChanges() {
+    return save();
+}
+
+void SavEdit::Form_Unload() {
+    Savegame().ReleaseFile();
+}
+
 void SavEdit::resetControls() {
     // A load relies on which settings raise change events, so it starts from what a freshly
     // created window shows: "0" in every count box and no box ticked.
@@ -166,6 +236,10 @@ void SavEdit::resetControls() {
         item.box->setEnabled(true);
         item.unlimitedBox->setChecked(false);
     }
+    for (QCheckBox* box : weaponsPage_->findChildren<QCheckBox*>())
+        box->setChecked(false);
+    for (QLineEdit* box : weaponsPage_->findChildren<QLineEdit*>())
+        box->setText(QStringLiteral("0"));
     tab_->setCurrentIndex(0);
 }
 
@@ -174,9 +248,7 @@ void SavEdit::Form_Load() {
     resetControls();
 
     const QString path = fmLoad_.FileName;
-    wrongSize_ = false;
     LevelNumber = Savegame().LoadSavegame(path.toStdString(), [this] {
-        wrongSize_ = true;
         ShowMessage(window(), QStringLiteral("No Vantor Savegame"));
     });
     SaveFilePath = path;
@@ -223,38 +295,87 @@ void SavEdit::unlimitedClicked(const Item& item) {
 }
 
 void SavEdit::Save_Click() {
+    save();
+}
+
+bool SavEdit::save() {
+    if (saving_) return false;
     for (const Item& item : items_) {
         if (*item.unlimited || (*item.count >= 0 && *item.count <= kUnlimitedCount)) continue;
-        ShowMessage(window(),
-                    QStringLiteral("%1\n\nThe %2 count %3 cannot be saved: a count must lie "
-                                   "between 0 and 65,535 (65,535 means unlimited).\n"
-                                   "The file was not changed.")
-                        .arg(SaveFilePath, QString::fromLatin1(item.name))
-                        .arg(*item.count));
-        return;
+        ShowMessage(
+            window(),
+            QStringLiteral("%1\n\nThe %2 count %3 cannot be saved: a count must lie "
+                           "between 0 and 65,535 (65,535 means unlimited).\n"
+                           "The file was not changed.")
+                .arg(SaveFilePath, QString::fromLatin1(item.name), QString::number(*item.count)));
+        return false;
     }
-    if (wrongSize_ &&
-        !AskYesNo(window(), QStringLiteral("%1\n\nThis file is not 7,743 bytes long, so it may not "
-                                           "be a savegame.\nWrite the 7,743-byte savegame into it "
-                                           "anyway?")
-                                .arg(SaveFilePath)))
-        return;
-
-    std::vector<std::uint8_t>& image = Savegame().SaveData;
-    for (const Item& item : items_)
-        PutCount(image, item.offset, *item.unlimited, *item.count);
     try {
-        // A longer file keeps its bytes beyond the savegame image.
-        const std::vector<std::uint8_t> current = ReadWholeFile(SaveFilePath.toStdString());
-        QByteArray bytes(reinterpret_cast<const char*>(image.data()), qsizetype(image.size()));
-        if (current.size() > image.size())
-            bytes.append(reinterpret_cast<const char*>(current.data()) + image.size(),
-                         qsizetype(current.size() - image.size()));
-        SaveFileAtomically(SaveFilePath, bytes);
+        const FileStamp onDisk = StampOf(SaveFilePath.toStdString(), kSavegameSize);
+        if (!confirmOverwrite(onDisk)) return false;
+        std::vector<std::uint8_t>& image = Savegame().SaveData;
+        for (const Item& item : items_)
+            PutCount(image, item.offset, *item.unlimited, *item.count);
+        if (!writeWithProgress(onDisk)) return false;
     } catch (const RunError& error) {
         ShowMessage(window(), QStringLiteral("The savegame was not saved.\n\n") +
                                   FailureText(error, SaveFilePath));
+        return false;
     }
+    emit statusMessage(QStringLiteral("Saved %1").arg(SaveFilePath), kSavedNoteMs);
+    return true;
+}
+
+bool SavEdit::confirmOverwrite(const FileStamp& onDisk) {
+    if (onDisk != Savegame().Loaded() &&
+        !AskYesNo(window(), QStringLiteral("%1\n\nThis file has been changed on disk since it "
+                                           "was loaded.\nOverwrite it with the savegame shown "
+                                           "in the editor?")
+                                .arg(SaveFilePath)))
+        return false;
+    // Asked about the file as it is now: a Save that made it 7,743 bytes long settles it.
+    return onDisk.size == kSavegameSize ||
+           AskYesNo(window(), QStringLiteral("%1\n\nThis file is not 7,743 bytes long, so it "
+                                             "may not be a savegame.\nWrite the 7,743-byte "
+                                             "savegame into it anyway?")
+                                  .arg(SaveFilePath));
+}
+
+bool SavEdit::writeWithProgress(const FileStamp& onDisk) {
+    // Only a file longer than a savegame takes time to copy; the dialog shows once a Save has
+    // run for half a second, and keeps the window painting while it runs.
+    std::unique_ptr<QProgressDialog> progress;
+    saving_ = true;
+    const auto finished = qScopeGuard([this] { saving_ = false; });
+    return Savegame().WriteSavegame(
+        SaveFilePath.toStdString(),
+        [&](std::uint64_t done, std::uint64_t total) {
+            if (!progress) {
+                progress =
+                    std::make_unique<QProgressDialog>(QStringLiteral("Saving %1").arg(SaveFilePath),
+                                                      QStringLiteral("Cancel"), 0, 1000, window());
+                progress->setObjectName(QStringLiteral("SaveProgress"));
+                progress->setWindowModality(Qt::WindowModal);
+                progress->setMinimumDuration(500);
+                progress->setAutoReset(false);
+                progress->setValue(0);
+            }
+            progress->setValue(static_cast<int>(done * 1000 / total));
+            // Until the dialog shows and blocks the input, only painting and the like run.
+            if (!progress->isVisible())
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+            return !progress->wasCanceled();
+        },
+        &onDisk);
+}
+
+void SavEdit::closeEvent(QCloseEvent* event) {
+    // Closing in the middle of a Save would unload the file being copied.
+    if (saving_) {
+        event->ignore();
+        return;
+    }
+    ChildForm::closeEvent(event);
 }
 
 void SavEdit::resizeEvent(QResizeEvent*) {

@@ -35,10 +35,16 @@ class SavEdit : public ChildForm {
 
     void Save_Click();
 
+    QString heldFile() const override;
+    bool hasUnsavedChanges() const override;
+    bool saveChanges() override;
+
   protected:
     void Form_Load() override;
+    void Form_Unload() override;
     QString loadingFile() const override;
     void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
 
   private:
     // One editable item: its count box, its tick box and the fields they feed.
@@ -54,17 +60,25 @@ class SavEdit : public ChildForm {
     void buildWindow();
     void buildInventoryPage(QWidget* page);
     void buildWeaponsPage(QWidget* page);
+    void setKeyboardOrder();
+    void turnPage(int step);
     void resetControls();
+    // Saves as the Save button does; false when the save failed, was refused or given up.
+    bool save();
+    bool confirmOverwrite(const FileStamp& onDisk);
+    bool writeWithProgress(const FileStamp& onDisk);
     void showItem(const Item& item);
     void countChanged(const Item& item);
     void unlimitedClicked(const Item& item);
     void Form_Resize();
 
     FMLoad& fmLoad_;
-    bool wrongSize_ = false; // the loaded file failed the size test
     QLabel* levelName_ = nullptr;
     QLabel* fileName_ = nullptr;
     SSTab* tab_ = nullptr;
+    QWidget* weaponsPage_ = nullptr;
+    bool saving_ = false; // a Save is copying and lets the window paint meanwhile
+    QList<QPushButton*> buttons_;
     Item items_[3] = {};
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // The game's savegame file: 7,743 bytes, of which the tool knows three 16-bit little-endian
 // counts (a count of 65,535 means unlimited) and the level number. Every other byte is carried
-// through unchanged.
+// through unchanged, those beyond the 7,743 of a longer file included.
+
+#include "SavegameFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -34,6 +36,9 @@ std::int32_t CountAt(const std::vector<std::uint8_t>& image, std::size_t offset)
 void PutCount(std::vector<std::uint8_t>& image, std::size_t offset, bool unlimited,
               std::int32_t count);
 
+// Told how far a Save has copied; returns false to give the Save up.
+using SaveProgress = std::function<bool(std::uint64_t done, std::uint64_t total)>;
+
 // The savegame module: the image of the last loaded savegame, kept for the whole run.
 class SavegameModule {
   public:
@@ -42,9 +47,33 @@ class SavegameModule {
 
     // Reads the savegame at `path` (read-only) into SaveData and returns its level number.
     // A file of another size calls `wrongSize` before loading it all the same: a shorter file
-    // leaves the missing bytes 0, of a longer one only the first kSavegameSize bytes are kept.
-    // Throws RunError naming the file when it cannot be read; SaveData is then unchanged.
+    // leaves the missing bytes 0, of a longer one only the first kSavegameSize bytes are read,
+    // so a file of any size loads at once. Throws RunError naming the file when it cannot be
+    // read or is no regular file; SaveData is then unchanged.
     std::uint8_t LoadSavegame(const std::string& path, const std::function<void()>& wrongSize);
+
+    // What the last load (or the last Save since) saw of the file.
+    const FileStamp& Loaded() const { return loaded_; }
+
+    // The byte the file held at `offset` when loaded (or last saved); 0 beyond its end.
+    std::uint8_t LoadedByte(std::size_t offset) const;
+
+    // Replaces the file at `path`, all or nothing, by SaveData followed by the loaded file's
+    // bytes beyond kSavegameSize, copied in blocks (the version that was loaded, never a mix
+    // with a later one). Returns false when `progress` gave the Save up; the file is then
+    // untouched. Throws RunError naming the file when it cannot be written, or when those
+    // bytes have been changed in place since the load. Afterwards Loaded() describes the file
+    // as written. When given, `onDisk` is the file as the caller last saw it: a file that no
+    // longer matches it just before it would be replaced is left alone, with a RunError.
+    bool WriteSavegame(const std::string& path, const SaveProgress& progress = {},
+                       const FileStamp* onDisk = nullptr);
+
+    // Lets go of the loaded file; SaveData stays.
+    void ReleaseFile();
+
+  private:
+    FileStamp loaded_;
+    FileHandle held_; // the loaded file, whose bytes beyond the image a Save copies
 };
 
 // The program-wide savegame module.

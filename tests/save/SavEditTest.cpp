@@ -1,6 +1,7 @@
 #include "SavEdit.h"
 #include "FMLoad.h"
 #include "MessageRecorder.h"
+#include "ModalPoller.h"
 #include "SSTab.h"
 #include "Savegame.h"
 #include "TempDir.h"
@@ -10,11 +11,15 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
 #include <QPushButton>
+#include <QSignalSpy>
+#include <QStyle>
 #include <QTabBar>
 #include <QTest>
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <map>
 #include <sys/resource.h>
@@ -45,9 +50,14 @@ class SavEditTest : public ::testing::Test {
     SavEditTest() {
         area.resize(900, 700);
         area.show();
+        SetSaveChoiceHandler([this](const QString& text) {
+            saveQuestions.append(text);
+            return saveChoice;
+        });
     }
     ~SavEditTest() override {
         if (!edit->subWindow()) delete edit;
+        SetSaveChoiceHandler({});
     }
 
     std::string write(const Bytes& bytes, const std::string& name = "savegame.3") {
@@ -76,12 +86,19 @@ class SavEditTest : public ::testing::Test {
         QTest::mouseClick(tick(name), Qt::LeftButton, {}, QPoint(8, 8));
     }
     void save() { QTest::mouseClick(control<QPushButton>("Save"), Qt::LeftButton); }
+    // Closes the editor as the user does, answering a question about unsaved edits with Discard.
+    void close() {
+        saveChoice = SaveChoice::Discard;
+        edit->subWindow()->close();
+    }
 
     test::TempDir dir;
     FMLoad fmLoad;
     QMdiArea area;
     SavEdit* edit = new SavEdit(fmLoad);
     test::MessageRecorder boxes;
+    SaveChoice saveChoice = SaveChoice::Cancel;
+    QStringList saveQuestions;
 };
 
 TEST_F(SavEditTest, LoadShowsTheLevelAndTheCounts) {
@@ -123,7 +140,7 @@ TEST_F(SavEditTest, SaveWritesTypedCountsAndNothingElse) {
         SCOPED_TRACE(c.typed);
         const Bytes original = savegame({{406, 99}});
         const std::string path = write(original);
-        ASSERT_TRUE(edit->isLoaded() || open(path));
+        ASSERT_TRUE(open(path));
         ASSERT_EQ(edit->SaveFilePath.toStdString(), path);
         type("NumLMid", QString::fromLatin1(c.typed));
         save();
@@ -131,6 +148,8 @@ TEST_F(SavEditTest, SaveWritesTypedCountsAndNothingElse) {
         expected[406] = c.low, expected[407] = c.high;
         EXPECT_EQ(test::ReadBytes(path), expected);
         EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join("|").toStdString();
+        EXPECT_TRUE(boxes.questions.isEmpty()) << boxes.questions.join("|").toStdString();
+        close();
     }
 }
 
@@ -179,23 +198,32 @@ TEST_F(SavEditTest, A65535CountReloadsAsUnlimited) {
     ASSERT_TRUE(open(path));
     type("NumSMid", "65535");
     save();
-    edit->subWindow()->close();
+    close();
     ASSERT_TRUE(open(path));
     EXPECT_TRUE(tick("UnSMid")->isChecked());
     EXPECT_FALSE(box("NumSMid")->isEnabled());
 }
 
-TEST_F(SavEditTest, ReopeningAfterCloseStartsFromFreshFlags) {
+TEST_F(SavEditTest, ReopeningAfterCloseStartsFromFreshControls) {
     ASSERT_TRUE(open(write(savegame(), "savegame.1")));
     click("UnLMid");
     click("UnFlares");
-    edit->subWindow()->close();
+    auto* tab = control<SSTab>("Tab1");
+    tab->setCurrentIndex(1);
+    click("Check2");
+    click("Check9");
+    type("Text2", "77");
+    type("Text8", "5");
+    close();
     EXPECT_FALSE(edit->isLoaded());
 
     const std::string second = write(savegame({{404, 3}, {406, 4}, {408, 5}}), "savegame.2");
     ASSERT_TRUE(open(second));
-    for (const char* name : {"UnSMid", "UnLMid", "UnFlares"})
+    EXPECT_EQ(tab->currentIndex(), 0);
+    for (const char* name : {"UnSMid", "UnLMid", "UnFlares", "Check2", "Check9"})
         EXPECT_FALSE(tick(name)->isChecked()) << name;
+    for (const char* name : {"Text2", "Text8"})
+        EXPECT_EQ(box(name)->text(), "0") << name;
     EXPECT_FALSE(edit->LMidUnlimited || edit->SMidUnlimited || edit->FlaresUnlimited);
     save();
     const Bytes written = test::ReadBytes(second);
@@ -225,7 +253,7 @@ TEST_F(SavEditTest, SaveRefusesCountsThatDoNotFitTwoBytes) {
         EXPECT_TRUE(boxes.messages[0].contains(QString::fromLatin1(c.item)));
         EXPECT_TRUE(boxes.messages[0].contains("0 and 65,535"));
         EXPECT_EQ(test::ReadBytes(path), original);
-        edit->subWindow()->close();
+        close();
     }
 }
 
@@ -248,7 +276,7 @@ TEST_F(SavEditTest, AShortFileLoadsWithZeroCountsAfterTheWarning) {
     EXPECT_EQ(edit->LevelNumber, 0);
 }
 
-TEST_F(SavEditTest, SavingAWrongSizedFileAsksFirst) {
+TEST_F(SavEditTest, SavingAWrongSizedFileAsksWhileItHasTheWrongSize) {
     struct Case {
         std::size_t size;
         bool answer;
@@ -277,9 +305,168 @@ TEST_F(SavEditTest, SavingAWrongSizedFileAsksFirst) {
             }
             for (std::size_t i = kSavegameSize; i < c.size; ++i)
                 ASSERT_EQ(written[i], original[i]) << i;
+            // A shorter file has grown to 7,743 bytes and is asked about no more.
+            save();
+            EXPECT_EQ(boxes.questions.size(), c.size < kSavegameSize ? 1 : 2);
         }
-        edit->subWindow()->close();
+        close();
     }
+}
+
+TEST_F(SavEditTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
+    for (bool answer : {false, true}) {
+        SCOPED_TRACE(answer);
+        const Bytes loaded = savegame({{406, 2}});
+        const std::string path = write(loaded);
+        ASSERT_TRUE(open(path));
+        type("NumLMid", "9");
+        // Another program writes its own version, and a later time, in place.
+        const Bytes theirs = savegame({{100, 42}, {406, 3}});
+        test::WriteBytes(path, theirs);
+        std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
+                                                   std::chrono::seconds(2));
+        boxes.answer = answer;
+        boxes.questions.clear();
+        save();
+        ASSERT_EQ(boxes.questions.size(), 1);
+        EXPECT_TRUE(boxes.questions[0].contains("changed on disk"));
+        Bytes expected = loaded;
+        expected[406] = 9;
+        EXPECT_EQ(test::ReadBytes(path), answer ? expected : theirs);
+        close();
+    }
+}
+
+TEST_F(SavEditTest, AHugeFileLoadsAtOnceAndItsSaveShowsProgressAndCanBeCancelled) {
+    const std::string path = dir.file("savegame.huge");
+    const std::uint64_t size = std::uint64_t{3} << 30;
+    test::WriteBytes(path, savegame({{404, 21}}));
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const long before = usage.ru_maxrss;
+
+    ASSERT_TRUE(open(path));
+    EXPECT_EQ(box("NumSMid")->text(), "21");
+    type("NumSMid", "22");
+    QSignalSpy notes(edit, &ChildForm::statusMessage);
+    boxes.answer = true; // write into a file that is not 7,743 bytes long
+    bool cancelled = false;
+    {
+        // The poller's timer runs only while the Save lets the event loop run.
+        test::ModalPoller poller([&](QWidget* modal) {
+            auto* progress = qobject_cast<QProgressDialog*>(modal);
+            ASSERT_TRUE(progress);
+            EXPECT_EQ(progress->objectName(), "SaveProgress");
+            QTest::mouseClick(progress->findChild<QPushButton*>(), Qt::LeftButton);
+            cancelled = true;
+        });
+        save();
+    }
+    EXPECT_TRUE(cancelled);
+    getrusage(RUSAGE_SELF, &usage);
+    EXPECT_LT(usage.ru_maxrss - before, 64 * 1024) << "KiB more at the peak";
+    EXPECT_EQ(boxes.messages, QStringList{"No Vantor Savegame"}) << "a cancel says nothing";
+    EXPECT_EQ(notes.count(), 0);
+    EXPECT_EQ(std::filesystem::file_size(path), size);
+    std::ifstream file(path, std::ios::binary);
+    file.seekg(404);
+    EXPECT_EQ(file.get(), 21);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
+    EXPECT_TRUE(edit->isLoaded());
+    EXPECT_TRUE(edit->hasUnsavedChanges());
+}
+
+TEST_F(SavEditTest, MessagesShowThePathAsItIs) {
+    std::filesystem::create_directory(dir.path() / "50%1 %2 off");
+    const std::string path = dir.file("50%1 %2 off/savegame.1");
+    const QString shown = QString::fromStdString(path);
+    test::WriteBytes(path, savegame({}, 8000));
+    ASSERT_TRUE(open(path));
+    QSignalSpy notes(edit, &ChildForm::statusMessage);
+
+    type("NumFlares", "70000");
+    save();
+    ASSERT_EQ(boxes.messages.size(), 2); // the load's size warning, then the refusal
+    EXPECT_TRUE(boxes.messages[1].startsWith(shown + "\n"));
+    EXPECT_TRUE(boxes.messages[1].contains("count 70000 cannot"));
+    EXPECT_EQ(notes.count(), 0);
+
+    type("NumFlares", "4");
+    boxes.answer = true;
+    save();
+    ASSERT_EQ(boxes.questions.size(), 1);
+    EXPECT_TRUE(boxes.questions[0].startsWith(shown + "\n"));
+    ASSERT_EQ(notes.count(), 1);
+    EXPECT_EQ(notes[0][0].toString(), "Saved " + shown);
+    EXPECT_EQ(notes[0][1].toInt(), 5000);
+    EXPECT_FALSE(edit->hasUnsavedChanges()) << "the file now holds what the editor shows";
+}
+
+TEST_F(SavEditTest, UnsavedChangesAreCountsThatWouldChangeTheFile) {
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        bool unsaved;
+    };
+    const Case cases[] = {
+        {"nothing", [] {}, false},
+        {"a count", [this] { type("NumSMid", "41"); }, true},
+        {"a count typed as it was", [this] { type("NumSMid", "40.0"); }, false},
+        {"an unlimited tick", [this] { click("UnLMid"); }, true},
+        {"a tick and back", [this] { click("UnLMid"), click("UnLMid"); }, false},
+        {"an unlimited item cleared", [this] { click("UnFlares"); }, true},
+        {"a count beyond two bytes", [this] { type("NumLMid", "99999"); }, true},
+        {"the Weapons page",
+         [this] {
+             control<SSTab>("Tab1")->setCurrentIndex(1);
+             click("Check3");
+             type("Text3", "12");
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = write(savegame({{404, 40}, {408, 255}, {409, 255}}));
+        ASSERT_TRUE(open(path));
+        EXPECT_EQ(edit->heldFile().toStdString(), path);
+        c.act();
+        EXPECT_EQ(edit->hasUnsavedChanges(), c.unsaved);
+        close();
+        EXPECT_EQ(saveQuestions.size(), c.unsaved ? 1 : 0);
+        saveQuestions.clear();
+        EXPECT_TRUE(edit->heldFile().isEmpty());
+    }
+}
+
+TEST_F(SavEditTest, ClosingWithUnsavedCountsAsksSaveDiscardOrCancel) {
+    const Bytes original = savegame({{404, 40}});
+    for (SaveChoice choice : {SaveChoice::Cancel, SaveChoice::Save, SaveChoice::Discard}) {
+        const std::string path = write(original, "savegame." + std::to_string(int(choice)));
+        ASSERT_TRUE(open(path));
+        type("NumSMid", "7");
+        saveChoice = choice;
+        saveQuestions.clear();
+        edit->subWindow()->close();
+        ASSERT_EQ(saveQuestions.size(), 1);
+        EXPECT_TRUE(saveQuestions[0].startsWith(QString::fromStdString(path)));
+        EXPECT_EQ(edit->isLoaded(), choice == SaveChoice::Cancel);
+        EXPECT_EQ(box("NumSMid")->text(), "7");
+        EXPECT_EQ(test::ReadBytes(path)[404], choice == SaveChoice::Save ? 7 : 40);
+        if (edit->isLoaded()) close();
+    }
+
+    // A Save that fails keeps the editor open with its edits.
+    const std::string path = write(original);
+    ASSERT_TRUE(open(path));
+    type("NumSMid", "70000");
+    saveChoice = SaveChoice::Save;
+    edit->subWindow()->close();
+    EXPECT_TRUE(edit->isLoaded());
+    EXPECT_EQ(box("NumSMid")->text(), "70000");
+    EXPECT_EQ(test::ReadBytes(path), original);
 }
 
 TEST_F(SavEditTest, AMissingOrUnreadableFileIsReportedAndNothingOpens) {
@@ -367,21 +554,147 @@ TEST_F(SavEditTest, TheTabFollowsTheWindowAndNeverGetsANegativeHeight) {
 
 TEST_F(SavEditTest, ControlsSitWhereTheLayoutPutsThem) {
     ASSERT_TRUE(open(write(savegame())));
+    // A text wider than its design width widens its control and moves what stands to its
+    // right, so only the tops and heights are fixed whatever the font.
     struct Case {
         const char* name;
-        QRect geometry;
+        QRect design;
     };
     const Case cases[] = {
         {"Save", QRect(8, 344, 89, 25)},    {"QuitAll", QRect(384, 344, 153, 25)},
         {"NumSMid", QRect(88, 60, 49, 19)}, {"UnFlares", QRect(152, 112, 65, 17)},
         {"Text8", QRect(168, 108, 65, 19)}, {"Check15", QRect(8, 252, 89, 17)},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(control(c.name)->geometry(), c.geometry) << c.name;
+    for (const Case& c : cases) {
+        const QRect at = control(c.name)->geometry();
+        EXPECT_GE(at.x(), c.design.x()) << c.name;
+        EXPECT_EQ(at.y(), c.design.y()) << c.name;
+        EXPECT_GE(at.width(), c.design.width()) << c.name;
+        EXPECT_EQ(at.height(), c.design.height()) << c.name;
+    }
+    EXPECT_EQ(control("Save")->x(), 8);
+    EXPECT_EQ(control("Check15")->x(), 8);
     EXPECT_EQ(box("NumLMid")->maxLength(), 5);
     EXPECT_EQ(box("Text2")->maxLength(), 5);
     EXPECT_GT(box("NumFlares")->maxLength(), 5);
     EXPECT_EQ(control<QCheckBox>("Check2")->text(), "Shutgun");
+}
+
+// The width a control's text needs on this platform: the text plus what the style draws
+// around it.
+int neededWidth(QWidget* control) {
+    QStyle* style = control->style();
+    const QFontMetrics metrics = control->fontMetrics();
+    if (auto* label = qobject_cast<QLabel*>(control))
+        return metrics.horizontalAdvance(label->text()) + 2 * label->margin() +
+               2 * label->frameWidth();
+    if (auto* tick = qobject_cast<QCheckBox*>(control))
+        return style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, tick) +
+               style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, tick) +
+               metrics.horizontalAdvance(tick->text());
+    if (auto* button = qobject_cast<QPushButton*>(control))
+        return metrics.horizontalAdvance(button->text()) +
+               2 * style->pixelMetric(QStyle::PM_ButtonMargin, nullptr, button) +
+               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, button);
+    if (auto* line = qobject_cast<QLineEdit*>(control))
+        return metrics.horizontalAdvance(line->text()) + 2 * 2 /* the line edit's margins */ +
+               2 * style->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, line);
+    return 0;
+}
+
+TEST_F(SavEditTest, EveryTextFitsItsControlAndNoControlsOverlap) {
+    // The longest texts: the longest level title and file name, and five-digit counts.
+    std::int32_t longest = 1;
+    for (std::int32_t level = 1; level <= 14; ++level) {
+        const LevelEntry entry = GetLevelInfo(level);
+        const LevelEntry best = GetLevelInfo(longest);
+        if (entry.Title.size() + entry.FileName.size() > best.Title.size() + best.FileName.size())
+            longest = level;
+    }
+    ASSERT_TRUE(open(write(savegame({{404, 0xFE},
+                                     {405, 0xFF},
+                                     {406, 0x9F},
+                                     {407, 0x86},
+                                     {492, static_cast<std::uint8_t>(longest)}}))));
+    type("NumFlares", "65534");
+    EXPECT_EQ(box("NumSMid")->text(), "65534");
+
+    auto* tab = control<SSTab>("Tab1");
+    for (int page : {0, 1}) {
+        tab->setCurrentIndex(page);
+        for (QWidget* parent : {static_cast<QWidget*>(edit), tab->page(page)}) {
+            QList<QWidget*> shown;
+            for (QWidget* child : parent->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+                if (child->isVisible() && neededWidth(child) > 0) shown.append(child);
+            for (QWidget* control : shown) {
+                const std::string name = control->objectName().toStdString();
+                EXPECT_LE(neededWidth(control), control->width()) << name;
+                EXPECT_LE(control->fontMetrics().height(), control->height()) << name;
+                EXPECT_LE(control->geometry().right(), parent->width()) << name;
+                for (QWidget* other : shown) {
+                    if (other == control) continue;
+                    EXPECT_FALSE(control->geometry().intersects(other->geometry()))
+                        << name << " and " << other->objectName().toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST_F(SavEditTest, TheKeyboardReachesEveryControlRowByRow) {
+    const std::string path = write(savegame());
+    ASSERT_TRUE(open(path));
+    area.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&area));
+    auto* tab = control<SSTab>("Tab1");
+    const auto walk = [&](const char* first, const QStringList& order) {
+        control(first)->setFocus(Qt::TabFocusReason);
+        QStringList seen = {QApplication::focusWidget()->objectName()};
+        while (seen.size() < order.size()) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen.append(QApplication::focusWidget()->objectName());
+        }
+        EXPECT_EQ(seen, order);
+    };
+    const QStringList buttons = {"Save", "Load", "QuitSav", "QuitAll"};
+    walk("NumSMid",
+         QStringList{"NumSMid", "UnSMid", "NumLMid", "UnLMid", "NumFlares", "UnFlares"} + buttons);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tab->currentIndex(), 1);
+    walk("Check1", QStringList{"Check1", "Check2",  "Text2",   "Text8", "Check9",  "Check3",
+                               "Text3",  "Check10", "Check4",  "Text4", "Check11", "Check5",
+                               "Text5",  "Check12", "Check6",  "Text6", "Check13", "Check7",
+                               "Text7",  "Check14", "Check15", "Check8"} +
+                       buttons);
+
+    // Ctrl+PageDown / Ctrl+PageUp turn the pages round, from a page control or a button.
+    QTest::keyClick(control("Check8"), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tab->currentIndex(), 2);
+    for (int expected : {1, 0, 3}) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_PageUp, Qt::ControlModifier);
+        EXPECT_EQ(tab->currentIndex(), expected);
+    }
+    control("QuitAll")->setFocus();
+    QTest::keyClick(control("QuitAll"), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tab->currentIndex(), 0);
+    box("NumSMid")->setFocus();
+    QTest::keyClick(box("NumSMid"), Qt::Key_PageDown, Qt::ControlModifier);
+    EXPECT_EQ(tab->currentIndex(), 1);
+
+    // Space presses the focused button.
+    tab->setCurrentIndex(0);
+    type("NumSMid", "6");
+    control("Save")->setFocus();
+    QTest::keyClick(control("Save"), Qt::Key_Space);
+    EXPECT_EQ(test::ReadBytes(path)[404], 6);
+    for (const QString& name : buttons) {
+        auto* button = control<QPushButton>(name.toLatin1().constData());
+        QSignalSpy pressed(button, &QPushButton::clicked);
+        button->setFocus();
+        QTest::keyClick(button, Qt::Key_Space);
+        EXPECT_EQ(pressed.count(), 1) << name.toStdString();
+    }
 }
 
 } // namespace

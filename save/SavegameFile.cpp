@@ -1,0 +1,88 @@
+#include "SavegameFile.h"
+
+#include "RunError.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace rozo {
+namespace {
+
+void stampTimes(const struct stat& info, FileStamp& stamp) {
+    stamp.device = static_cast<std::uint64_t>(info.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(info.st_ino);
+    stamp.size = static_cast<std::uint64_t>(info.st_size);
+    stamp.modifiedSec = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+    stamp.modifiedNsec = static_cast<std::int64_t>(info.st_mtim.tv_nsec);
+}
+
+} // namespace
+
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = other.release();
+    }
+    return *this;
+}
+
+int FileHandle::release() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void FileHandle::reset() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+FileHandle OpenAndStamp(const std::string& path, std::size_t headLimit, FileStamp& stamp) {
+    // Non-blocking, so that a pipe named like a savegame cannot hang the open.
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (file.get() < 0) throw ErrorFromErrno(errno, "Cannot open the file", path);
+    struct stat info {};
+    if (::fstat(file.get(), &info) != 0) throw ErrorFromErrno(errno, "Cannot read the file", path);
+    if (S_ISDIR(info.st_mode))
+        throw RunError(ErrPathFileAccess, "This is a folder, not a file", path);
+    if (!S_ISREG(info.st_mode))
+        throw RunError(ErrPathFileAccess, "This is not an ordinary file", path);
+
+    FileStamp seen;
+    stampTimes(info, seen);
+    seen.head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(seen.size, headLimit)));
+    std::size_t done = 0;
+    while (done < seen.head.size()) {
+        const ssize_t got = ::pread(file.get(), seen.head.data() + done, seen.head.size() - done,
+                                    static_cast<off_t>(done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw ErrorFromErrno(errno, "Cannot read the file", path);
+        }
+        if (got == 0) break; // the file shrank while we read it
+        done += static_cast<std::size_t>(got);
+    }
+    seen.head.resize(done);
+    stamp = std::move(seen);
+    return file;
+}
+
+FileStamp StampOf(const std::string& path, std::size_t headLimit) {
+    FileStamp stamp;
+    OpenAndStamp(path, headLimit, stamp);
+    return stamp;
+}
+
+bool SameSizeAndTime(int fd, const FileStamp& stamp) {
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) return false;
+    FileStamp now;
+    stampTimes(info, now);
+    return now.size == stamp.size && now.modifiedSec == stamp.modifiedSec &&
+           now.modifiedNsec == stamp.modifiedNsec;
+}
+
+} // namespace rozo
