@@ -40,9 +40,8 @@ class LevEdit::MapCanvas : public QWidget {
         QPainter painter(this);
         painter.fillRect(event->rect(), Qt::black);
         const QImage& map = owner_->map_;
-        const QRect source = event->rect().translated(0, kMapTop) & map.rect();
-        if (!source.isEmpty())
-            painter.drawImage(source.topLeft() - QPoint(0, kMapTop), map, source);
+        const QRect source = event->rect() & map.rect();
+        if (!source.isEmpty()) painter.drawImage(source.topLeft(), map, source);
     }
 
   private:
@@ -154,13 +153,17 @@ void LevEdit::setLabel(const std::string& name, const std::string& text) {
 }
 
 void LevEdit::growMap(int width, int height) {
-    width = std::clamp(width, 0, kMaxMapSide);
-    height = std::clamp(height, 0, kMaxMapSide);
-    if (width > 0 && qint64(width) * height > kMaxMapPixels)
-        height = int(std::max<qint64>(1, kMaxMapPixels / width));
-    width = std::max(width, map_.width());
-    height = std::max(height, map_.height());
-    if (width == map_.width() && height == map_.height()) return;
+    // Each side grows only as far as asked, so a long thin grid keeps a long thin image.
+    const int oldWidth = map_.width(), oldHeight = map_.height();
+    width = std::clamp(width, oldWidth, kMaxMapSide);
+    height = std::clamp(height, oldHeight, kMaxMapSide);
+    if (qint64(width) * height > kMaxMapPixels) {
+        if (width > oldWidth)
+            width = int(std::max<qint64>(oldWidth, kMaxMapPixels / std::max(height, 1)));
+        if (qint64(width) * height > kMaxMapPixels && height > oldHeight)
+            height = int(std::max<qint64>(oldHeight, kMaxMapPixels / std::max(width, 1)));
+    }
+    if (width == oldWidth && height == oldHeight) return;
     if (qint64(width) * height > kMaxMapPixels) return; // already as large as it may be
 
     endPainting();
@@ -172,17 +175,21 @@ void LevEdit::growMap(int width, int height) {
         copy.drawImage(0, 0, map_);
     }
     map_ = std::move(grown);
-    canvas_->resize(map_.width(), std::max(0, map_.height() - kMapTop));
+    canvas_->resize(map_.size());
 }
 
 void LevEdit::beginMap(int width, int height) {
-    growMap(width, height);
+    growMap(width, height - kMapTop);
 }
 
 void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
+    // The image starts at the map's top: nothing is drawn above it.
+    y1 -= kMapTop;
+    y2 -= kMapTop;
     const int right = std::max(x1, x2), bottom = std::max(y1, y2);
     if (right >= map_.width() || bottom >= map_.height())
-        growMap(std::max(right + 1, 2 * map_.width()), std::max(bottom + 1, 2 * map_.height()));
+        growMap(right >= map_.width() ? std::max(right + 1, 2 * map_.width()) : map_.width(),
+                bottom >= map_.height() ? std::max(bottom + 1, 2 * map_.height()) : map_.height());
     if (map_.isNull()) return;
     if (!painter_.isActive()) {
         painter_.begin(&map_);

@@ -30,7 +30,8 @@ class LevEdit : public ChildForm, public RoomView {
     // The record of the loaded file, kept for the window's lifetime.
     const LevelRecord& loadedLevel() const { return LoadedLevel; }
 
-    // The map as drawn, in drawing units (y = 0 is the top of the window).
+    // The map as drawn, one pixel per drawing unit, from y = kMapTop down: pixel (x, y) holds
+    // the point (x, y + kMapTop).
     const QImage& mapImage() const { return map_; }
 
     // RoomView: what the reader and the map draw with.

@@ -2,6 +2,7 @@
 #include "LevelFixture.h"
 #include "MessageRecorder.h"
 #include "Ruruzevuv.h"
+#include "SectorMap.h"
 #include "TempDir.h"
 
 #include <QApplication>
@@ -261,8 +262,38 @@ TEST_F(LevEditTest, ClosingDuringTheMapsYieldsEndsTheProgramBetweenTwoRows) {
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(boxes.messages.isEmpty());
     const QImage& map = form->mapImage();
-    EXPECT_EQ(map.pixelColor(14, 60), kGrey);  // row 1 was drawn before the yield
-    EXPECT_EQ(map.pixelColor(14, 70), kBlack); // row 2 never was
+    EXPECT_EQ(map.pixelColor(14, 60 - LevEdit::kMapTop), kGrey); // row 1 was drawn before the yield
+    EXPECT_EQ(map.pixelColor(14, 70 - LevEdit::kMapTop), kBlack); // row 2 never was
+}
+
+TEST_F(LevEditTest, TheMapImageGrowsOnlyAlongTheSideTheLinesReach) {
+    // Long thin grids, drawn as the reader draws them and as bare lines without the announced
+    // size: the image stays a thin strip, never a square of mostly nothing.
+    constexpr qsizetype kFewMiB = qsizetype(4) << 20;
+    struct Case {
+        int columns, rows;
+        bool announced;
+    };
+    for (const Case c :
+         {Case{4000, 1, true}, Case{1, 5000, true}, Case{4000, 1, false}, Case{1, 5000, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.columns << " x " << c.rows << " announced " << c.announced);
+        LevEdit view(fm, [] { return true; });
+        if (c.announced) {
+            const std::vector<std::uint8_t> grid = Grid(c.columns, c.rows);
+            ASSERT_TRUE(DrawSectorMap(grid, 0, c.columns, c.rows, view));
+        } else {
+            for (int i = 1; i <= c.rows; ++i)
+                for (int j = 1; j <= c.columns; ++j)
+                    view.Line(10 * j, 50 + 10 * i, 10 * j + 9, 50 + 10 * i, kBorderColour);
+        }
+        const QImage& map = view.mapImage();
+        EXPECT_LE(map.sizeInBytes(), kFewMiB) << map.width() << " x " << map.height();
+        // The last square that fits in the image is there.
+        const int lastColumn = std::min(c.columns, (LevEdit::kMaxMapSide - 10) / 10);
+        const int lastRow = std::min(c.rows, (LevEdit::kMaxMapSide + LevEdit::kMapTop - 60) / 10);
+        EXPECT_EQ(map.pixelColor(10 * lastColumn + 4, 10 * lastRow + 50 - LevEdit::kMapTop), kGrey);
+    }
 }
 
 } // namespace

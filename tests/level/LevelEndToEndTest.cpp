@@ -125,7 +125,8 @@ TEST_F(LevelEndToEnd, FileOpenDuringTheMapStartsNoSecondLoad) {
     EXPECT_EQ(chosen, other); // the second open did run
     EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "first.vlx - Room 0");
     EXPECT_EQ(text("RoomPos"), " 1, 0");
-    EXPECT_EQ(window.levEdit()->mapImage().pixelColor(14, 130), kGrey); // the last row
+    EXPECT_EQ(window.levEdit()->mapImage().pixelColor(14, 130 - LevEdit::kMapTop),
+              kGrey); // the last row
 }
 
 TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
@@ -140,8 +141,8 @@ TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
     EXPECT_FALSE(window.levEdit()->isLoaded());
     EXPECT_FALSE(window.levEdit()->isVisible());
     const QImage& map = window.levEdit()->mapImage();
-    EXPECT_EQ(map.pixelColor(14, 60), kGrey);
-    EXPECT_EQ(map.pixelColor(14, 70), kBlack);
+    EXPECT_EQ(map.pixelColor(14, 60 - LevEdit::kMapTop), kGrey);
+    EXPECT_EQ(map.pixelColor(14, 70 - LevEdit::kMapTop), kBlack);
 }
 
 } // namespace
