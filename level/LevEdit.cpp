@@ -104,6 +104,9 @@ void LevEdit::resetView() {
         value.label->setText(QString::fromLatin1(value.initial));
     map_ = QImage();
     canvas_->resize(0, 0);
+    mapRows_ = rowsDrawn_ = 0;
+    setWindowTitle(QStringLiteral("RozodiVova"));
+    if (subWindow()) subWindow()->setWindowTitle(windowTitle());
 }
 
 void LevEdit::Form_Load() {
@@ -114,14 +117,26 @@ void LevEdit::Form_Load() {
     ending_ = false;
     frameShown_ = window() != this && window()->isVisible();
     resetView();
+    loadingTitle_ = title;
+    progress_.start(this);
 
-    struct EndPainting {
+    struct EndLoading {
         LevEdit* form;
-        ~EndPainting() { form->endPainting(); }
-    } endPainting{this};
+        ~EndLoading() {
+            form->endPainting();
+            form->progress_.finish();
+        }
+    } endLoading{this};
     LevelRecord record =
         Ruruzevuv().ReadLevelFile(QFile::encodeName(loadingPath_).toStdString(), *this);
     if (ending_) return abandonLoad(); // the program is ending; nothing more to show
+    if (progress_.cancelled()) {
+        // Given up by the user: nothing is kept, nothing is said.
+        record = LevelRecord();
+        std::vector<std::uint8_t>().swap(Ruruzevuv().LevelBytes);
+        resetView();
+        return abandonLoad();
+    }
     LoadedLevel = std::move(record);
 
     const QString caption = title + QStringLiteral(" - Room 0");
@@ -202,12 +217,29 @@ void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
     painter_.drawLine(x1, y1, x2, y2);
 }
 
+void LevEdit::gridFound(std::uint64_t, std::uint32_t, std::uint32_t sizeB) {
+    mapRows_ = sizeB;
+    rowsDrawn_ = 0;
+}
+
 bool LevEdit::Yield() {
+    ++rowsDrawn_;
     if (canvas_->isVisible()) canvas_->update();
+    progress_.report(QStringLiteral("Drawing the map of %1...").arg(loadingTitle_), rowsDrawn_,
+                     mapRows_);
+    return letEventsRun();
+}
+
+bool LevEdit::Progress(std::uint64_t done, std::uint64_t total) {
+    progress_.report(QStringLiteral("Reading %1...").arg(loadingTitle_), done, total);
+    return letEventsRun();
+}
+
+bool LevEdit::letEventsRun() {
     QCoreApplication::processEvents();
     // The main window was closed meanwhile: the program is ending.
     if (frameShown_ && !window()->isVisible()) ending_ = true;
-    return !ending_;
+    return !ending_ && !progress_.cancelled();
 }
 
 void LevEdit::endPainting() {

@@ -6,6 +6,7 @@
 #include "ChildForm.h"
 #include "FMLoad.h"
 #include "LevelRecord.h"
+#include "LoadProgress.h"
 #include "RoomView.h"
 
 #include <QImage>
@@ -36,9 +37,16 @@ class LevEdit : public ChildForm, public RoomView {
 
     // RoomView: what the reader and the map draw with.
     void setLabel(const std::string& name, const std::string& text) override;
+    void gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint32_t sizeB) override;
     void beginMap(int width, int height) override;
     void Line(int x1, int y1, int x2, int y2, Colour colour) override;
     bool Yield() override;
+    bool Progress(std::uint64_t done, std::uint64_t total) override;
+
+    // How long a load runs before its progress dialog shows.
+    void setProgressDelay(int ms) { progress_.setDelay(ms); }
+    // The progress dialog while a load shows it, else null.
+    QProgressDialog* progressDialog() const { return progress_.dialog(); }
 
     // The map is shown from this height down; the labels above it stay in place when it scrolls.
     static constexpr int kMapTop = 50;
@@ -62,6 +70,8 @@ class LevEdit : public ChildForm, public RoomView {
     void resetView();
     void growMap(int width, int height);
     void endPainting();
+    // Lets pending events run; false when the load is to stop (program ending or cancelled).
+    bool letEventsRun();
 
     FMLoad& fmLoad_;
     std::function<bool()> endProgram_;
@@ -69,6 +79,10 @@ class LevEdit : public ChildForm, public RoomView {
     QString loadingPath_;
     bool ending_ = false;     // the program is ending: the map stops at its next row
     bool frameShown_ = false; // the window we live in was shown when loading began
+    LoadProgress progress_;
+    QString loadingTitle_;
+    std::uint32_t mapRows_ = 0; // rows of the grid being drawn
+    std::uint32_t rowsDrawn_ = 0;
 
     struct ValueLabel {
         const char* name;

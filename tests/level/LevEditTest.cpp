@@ -10,8 +10,11 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -294,6 +297,75 @@ TEST_F(LevEditTest, TheMapImageGrowsOnlyAlongTheSideTheLinesReach) {
         const int lastRow = std::min(c.rows, (LevEdit::kMaxMapSide + LevEdit::kMapTop - 60) / 10);
         EXPECT_EQ(map.pixelColor(10 * lastColumn + 4, 10 * lastRow + 50 - LevEdit::kMapTop), kGrey);
     }
+}
+
+TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
+    form->setProgressDelay(0);
+    // Small grids load without a dialog left behind.
+    ASSERT_TRUE(open(level("quick.vlx")));
+    EXPECT_EQ(form->progressDialog(), nullptr);
+    form->subWindow()->hide();
+    form->close(); // ends "the program" in this test and unloads the viewer
+    ASSERT_FALSE(form->isLoaded());
+    ended = 0;
+
+    struct Case {
+        const char* what;
+        int columns, rows;
+    };
+    for (const Case c : {Case{"no columns", 0, 3000}, Case{"squares", 30, 400}}) {
+        SCOPED_TRACE(c.what);
+        LevelFields fields;
+        fields.x = 1024;
+        fields.sizeA = std::uint16_t(c.columns);
+        fields.sizeB = std::uint16_t(c.rows);
+        fields.grid = Grid(std::max(c.columns, 1), c.rows); // the search needs one marker
+        QString shownText;
+        int shownValue = -1;
+        bool tookReadingStep = false;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            QProgressDialog* dialog = form->progressDialog();
+            if (!dialog || !dialog->isVisible()) return;
+            if (!tookReadingStep) {
+                // The inflating half reports through the same dialog.
+                tookReadingStep = true;
+                EXPECT_TRUE(form->Progress(1, 4));
+                EXPECT_EQ(dialog->labelText(), "Reading slow.vlx...");
+                EXPECT_EQ(dialog->value(), 250);
+                return;
+            }
+            if (dialog->value() < 100) return;
+            shownText = dialog->labelText();
+            shownValue = dialog->value();
+            auto* cancel = dialog->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        poll.start(0);
+        EXPECT_FALSE(open(level("slow.vlx", fields)));
+        poll.stop();
+
+        EXPECT_EQ(shownText, "Drawing the map of slow.vlx...");
+        EXPECT_GE(shownValue, 100);
+        EXPECT_LT(shownValue, 1000);
+        EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join("|").toStdString();
+        EXPECT_EQ(ended, 0);
+        EXPECT_FALSE(form->isLoaded());
+        EXPECT_FALSE(form->subWindow()->isVisible());
+        EXPECT_EQ(form->progressDialog(), nullptr);
+        EXPECT_EQ(form->windowTitle(), "RozodiVova");
+        EXPECT_EQ(label("RoomPos")->text(), "0,0");
+        EXPECT_TRUE(form->mapImage().isNull());
+        EXPECT_TRUE(Ruruzevuv().LevelBytes.empty());
+        EXPECT_EQ(Ruruzevuv().LevelBytes.capacity(), 0u);
+    }
+
+    // A later open works.
+    ASSERT_TRUE(open(level("later.vlx")));
+    EXPECT_EQ(form->windowTitle(), "later.vlx - Room 0");
+    EXPECT_EQ(shot().pixelColor(14, 60), kGrey);
+    EXPECT_EQ(form->progressDialog(), nullptr);
 }
 
 } // namespace
