@@ -1,6 +1,7 @@
 #include "LevEdit.h"
 
 #include "Colours.h"
+#include "RoomLabels.h"
 #include "Ruruzevuv.h"
 #include "Twips.h"
 
@@ -16,9 +17,6 @@
 
 namespace rozo {
 namespace {
-
-constexpr int kLabelHeight = 255; // twips
-const QColor kLabelText(255, 0, 0);
 
 QColor ToQColor(Colour c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
@@ -53,6 +51,10 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* pare
     setObjectName(QStringLiteral("LevEdit"));
     setWindowTitle(QStringLiteral("RozodiVova"));
     PaintBackground(this, Qt::black);
+    // The layout was drawn for a small dialog font.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
 
     mapArea_ = new QScrollArea(this);
     mapArea_->setObjectName(QStringLiteral("MapArea"));
@@ -62,40 +64,22 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* pare
     canvas_->resize(0, 0);
     mapArea_->setWidget(canvas_);
 
-    addLabel("Label1", "Position (X,Z)", 0, 0, 1455);
-    addValueLabel("RoomPos", "0,0", 1440, 0, 1455);
-    addValueLabel("NumMesh", "Static Meshes: 0", 3000, 0, 1695);
-    addLabel("Label2", "Size (X,Z)", 0, 240, 1455);
-    addValueLabel("RoomSize", "0,0", 1440, 240, 1455);
-    addValueLabel("NumVert", "Num Vertices: 0", 3000, 240, 1695);
-    addLabel("Label3", "Color (R,G,B)", 0, 480, 1455);
-    addValueLabel("RoomCol", "0,0,0", 1440, 480, 1455);
-    addValueLabel("NumRect", "Num Rectangles: 0", 3000, 480, 1695);
-
-    setDesignSize(QSize(Px(5235), Px(5595)));
+    const std::vector<RoomLabel> labels = CreateRoomLabels(this);
+    for (const RoomLabel& l : labels)
+        if (l.value) values_.push_back({l.name, l.before, l.label});
+    // The map starts right under the labels, at its designed place when they fit above it.
+    const QRect bounds = LabelsBounds(labels);
+    mapTop_ = std::max(kMapTop, bounds.bottom() + 1);
+    setDesignSize(QSize(std::max(Px(5235), bounds.right() + 1), Px(5595)));
 }
 
 LevEdit::~LevEdit() {
     endPainting();
 }
 
-QLabel* LevEdit::addLabel(const char* name, const char* text, int left, int top, int width) {
-    auto* label = new QLabel(QString::fromLatin1(text), this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(TwipsRect(left, top, width, kLabelHeight));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetTextColour(label, kLabelText);
-    label->raise();
-    return label;
-}
-
-void LevEdit::addValueLabel(const char* name, const char* initial, int left, int top, int width) {
-    values_.push_back({name, initial, addLabel(name, initial, left, top, width)});
-}
-
 void LevEdit::resizeEvent(QResizeEvent* event) {
     ChildForm::resizeEvent(event);
-    mapArea_->setGeometry(0, kMapTop, width(), std::max(0, height() - kMapTop));
+    mapArea_->setGeometry(0, mapTop_, width(), std::max(0, height() - mapTop_));
 }
 
 void LevEdit::resetView() {

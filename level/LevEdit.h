@@ -48,8 +48,10 @@ class LevEdit : public ChildForm, public RoomView {
     // The progress dialog while a load shows it, else null.
     QProgressDialog* progressDialog() const { return progress_.dialog(); }
 
-    // The map is shown from this height down; the labels above it stay in place when it scrolls.
+    // The map is drawn from this height down; the labels above it stay in place when it
+    // scrolls. It shows from mapTop() down, which is lower only when the labels need more room.
     static constexpr int kMapTop = 50;
+    int mapTop() const { return mapTop_; }
     // The map keeps at most this many pixels per side and in all; lines beyond are not kept.
     static constexpr int kMaxMapSide = 32767;
     static constexpr qint64 kMaxMapPixels = qint64(1) << 26;
@@ -64,9 +66,6 @@ class LevEdit : public ChildForm, public RoomView {
     class MapCanvas;
     friend class MapCanvas;
 
-    QLabel* addLabel(const char* name, const char* text, int left, int top, int width);
-    // A label that loading sets, remembered with its text before loading.
-    void addValueLabel(const char* name, const char* initial, int left, int top, int width);
     void resetView();
     void growMap(int width, int height);
     void endPainting();
@@ -89,7 +88,8 @@ class LevEdit : public ChildForm, public RoomView {
         const char* initial;
         QLabel* label;
     };
-    std::vector<ValueLabel> values_;
+    std::vector<ValueLabel> values_; // the labels loading sets, with their texts before
+    int mapTop_ = kMapTop;           // where the map shows, right under the labels
     QScrollArea* mapArea_ = nullptr;
     MapCanvas* canvas_ = nullptr;
     QImage map_;

@@ -18,6 +18,7 @@
 #include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace rozo;
 using namespace rozo::test;
@@ -32,6 +33,17 @@ int CountPixels(const QImage& image, const QRect& rect, const QColor& colour) {
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
             count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+// Number of pixels of red text, smoothed edges included, inside `rect` of `image`.
+int CountRedPixels(const QImage& image, const QRect& rect) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 100 && c.green() == 0 && c.blue() == 0;
+        }
     return count;
 }
 
@@ -74,31 +86,94 @@ class LevEditTest : public ::testing::Test {
 
 TEST_F(LevEditTest, StartsWithNineRedLabelsOnBlack) {
     EXPECT_EQ(form->windowTitle(), "RozodiVova");
-    EXPECT_EQ(form->sizeHint(), QSize(349, 373));
+    EXPECT_EQ(form->sizeHint().height(), 373);
+    EXPECT_GE(form->sizeHint().width(), 349);
     EXPECT_EQ(form->palette().color(QPalette::Window), kBlack);
+    EXPECT_EQ(form->mapTop(), LevEdit::kMapTop); // right under the labels, as designed
+    // The first two columns keep their designed places; the third stands right of the second.
     struct Case {
         const char* name;
         const char* text;
-        QRect place;
+        int left, top; // -1: right of the second column
     };
     const Case cases[] = {
-        {"Label1", "Position (X,Z)", {0, 0, 97, 17}},
-        {"RoomPos", "0,0", {96, 0, 97, 17}},
-        {"NumMesh", "Static Meshes: 0", {200, 0, 113, 17}},
-        {"Label2", "Size (X,Z)", {0, 16, 97, 17}},
-        {"RoomSize", "0,0", {96, 16, 97, 17}},
-        {"NumVert", "Num Vertices: 0", {200, 16, 113, 17}},
-        {"Label3", "Color (R,G,B)", {0, 32, 97, 17}},
-        {"RoomCol", "0,0,0", {96, 32, 97, 17}},
-        {"NumRect", "Num Rectangles: 0", {200, 32, 113, 17}},
+        {"Label1", "Position (X,Z)", 0, 0},
+        {"RoomPos", "0,0", 96, 0},
+        {"NumMesh", "Static Meshes: 0", -1, 0},
+        {"Label2", "Size (X,Z)", 0, 16},
+        {"RoomSize", "0,0", 96, 16},
+        {"NumVert", "Num Vertices: 0", -1, 16},
+        {"Label3", "Color (R,G,B)", 0, 32},
+        {"RoomCol", "0,0,0", 96, 32},
+        {"NumRect", "Num Rectangles: 0", -1, 32},
     };
+    const int thirdColumn = std::max(200, label("RoomPos")->geometry().right() + 1);
     for (const Case& c : cases) {
         QLabel* l = label(c.name);
         ASSERT_NE(l, nullptr) << c.name;
         EXPECT_EQ(l->text(), c.text) << c.name;
-        EXPECT_EQ(l->geometry(), c.place) << c.name;
+        EXPECT_EQ(l->x(), c.left < 0 ? thirdColumn : c.left) << c.name;
+        EXPECT_EQ(l->y(), c.top) << c.name;
         EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << c.name;
     }
+}
+
+TEST_F(LevEditTest, NoLabelCutsItsTextAndNoControlsOverlap) {
+    // The widest values a level can give, loaded as a user would load them.
+    LevelFields fields;
+    fields.x = 0xffffffff; // 4194303.99902344
+    fields.z = 0xfffffc01; // 4194303.00097656
+    fields.sizeA = fields.sizeB = 3;
+    fields.colour = {255, 255, 255};
+    fields.meshes = fields.vertices = fields.rectangles = 65535;
+    ASSERT_TRUE(open(level("widest.vlx", fields)));
+    ASSERT_EQ(label("RoomPos")->text(), " 4194303.99902344, 4194303.00097656");
+    ASSERT_EQ(label("NumMesh")->text(), "Static Meshes: 65535");
+
+    const char* const names[] = {"Label1",  "RoomPos", "NumMesh", "Label2", "RoomSize",
+                                 "NumVert", "Label3",  "RoomCol", "NumRect"};
+    // Every text each label can show: before loading, as loaded, and the widest of each kind.
+    const std::map<std::string, QStringList> shown = {
+        {"Label1", {"Position (X,Z)"}},
+        {"Label2", {"Size (X,Z)"}},
+        {"Label3", {"Color (R,G,B)"}},
+        {"RoomPos",
+         {"0,0", label("RoomPos")->text(), "-4194303.99902344,-4194303.99902344",
+          "-4194303.88888888,-4194303.88888888"}},
+        {"RoomSize", {"0,0", " 65535, 65535", "-88888, 88888"}},
+        {"RoomCol", {"0,0,0", " 255, 255, 255", " 888, 888, 888"}},
+        {"NumMesh", {"Static Meshes: 0", "Static Meshes: 65535", "Static Meshes: 88888"}},
+        {"NumVert", {"Num Vertices: 0", "Vertices: 65535", "Vertices: 88888"}},
+        {"NumRect", {"Num Rectangles: 0", "Rectangles: 65535", "Rectangles: 88888"}},
+    };
+    for (const char* name : names) {
+        QLabel* l = label(name);
+        ASSERT_NE(l, nullptr) << name;
+        const QFontMetrics metrics(l->font());
+        for (const QString& text : shown.at(name)) {
+            l->setText(text);
+            EXPECT_LE(metrics.horizontalAdvance(text), l->contentsRect().width())
+                << name << ": " << text.toStdString();
+            EXPECT_LE(l->sizeHint().width(), l->width()) << name << ": " << text.toStdString();
+            EXPECT_LE(l->sizeHint().height(), l->height()) << name;
+        }
+        EXPECT_LE(l->geometry().bottom(), form->mapTop() - 1) << name;
+    }
+
+    std::vector<QWidget*> controls;
+    for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) controls.push_back(w);
+    ASSERT_GE(controls.size(), 10u); // nine labels and the map, at least
+    for (std::size_t a = 0; a < controls.size(); ++a)
+        for (std::size_t b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+                << controls[a]->objectName().toStdString() << " overlaps "
+                << controls[b]->objectName().toStdString();
+    // The whole of every label lies in the window at its designed size.
+    form->subWindow()->resize(form->subWindow()->sizeHint());
+    QApplication::processEvents();
+    for (const char* name : names)
+        EXPECT_TRUE(form->rect().contains(label(name)->geometry())) << name;
 }
 
 TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
@@ -140,7 +215,7 @@ TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
     EXPECT_EQ(image.pixelColor(24, 70), kGreen); // row 2, column 2: inside
     EXPECT_EQ(image.pixelColor(34, 89), kGrey);  // bottom edge of row 3, column 3
     EXPECT_EQ(image.pixelColor(45, 75), kBlack); // right of the grid
-    EXPECT_GT(CountPixels(image, label("RoomPos")->geometry(), QColor(255, 0, 0)), 5);
+    EXPECT_GT(CountRedPixels(image, label("RoomPos")->geometry()), 5);
 
     // Showing it again repaints from the kept map; the file is not read again.
     form->subWindow()->hide();
@@ -153,6 +228,7 @@ TEST_F(LevEditTest, ALargeMapScrollsBelowLabelsThatStayInPlace) {
     LevelFields fields;
     fields.sizeA = 40;
     fields.sizeB = 40;
+    const QRect roomSizePlace = label("RoomSize")->geometry();
     ASSERT_TRUE(open(level("big.vlx", fields)));
     form->subWindow()->resize(form->subWindow()->sizeHint());
     QApplication::processEvents();
@@ -171,8 +247,8 @@ TEST_F(LevEditTest, ALargeMapScrollsBelowLabelsThatStayInPlace) {
     ASSERT_GE(y, LevEdit::kMapTop);
     EXPECT_EQ(image.pixelColor(x + 4, y), kGrey);
     EXPECT_EQ(image.pixelColor(x + 4, y + 4), kBlack);
-    EXPECT_EQ(label("RoomSize")->geometry(), QRect(96, 16, 97, 17));
-    EXPECT_GT(CountPixels(image, label("RoomSize")->geometry(), QColor(255, 0, 0)), 5);
+    EXPECT_EQ(label("RoomSize")->geometry(), roomSizePlace);
+    EXPECT_GT(CountRedPixels(image, label("RoomSize")->geometry()), 5);
     EXPECT_EQ(CountPixels(image, QRect(0, 0, 349, LevEdit::kMapTop), kGrey), 0)
         << "the map scrolled over the labels";
 }
