@@ -7,12 +7,12 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
-#include <QScrollArea>
 #include <algorithm>
 
 namespace rozo {
@@ -24,28 +24,6 @@ QColor ToQColor(Colour c) {
 
 } // namespace
 
-// Shows the part of the map below the labels, from the backing image, so the map survives
-// repaints and can be scrolled.
-class LevEdit::MapCanvas : public QWidget {
-  public:
-    explicit MapCanvas(LevEdit* owner) : owner_(owner) {
-        setObjectName(QStringLiteral("MapCanvas"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), Qt::black);
-        const QImage& map = owner_->map_;
-        const QRect source = event->rect() & map.rect();
-        if (!source.isEmpty()) painter.drawImage(source.topLeft(), map, source);
-    }
-
-  private:
-    LevEdit* owner_;
-};
-
 LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent)
     : ChildForm(parent), fmLoad_(fmLoad), endProgram_(std::move(endProgram)) {
     setObjectName(QStringLiteral("LevEdit"));
@@ -56,13 +34,10 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* pare
     small.setPixelSize(10);
     setFont(small);
 
-    mapArea_ = new QScrollArea(this);
-    mapArea_->setObjectName(QStringLiteral("MapArea"));
-    mapArea_->setFrameShape(QFrame::NoFrame);
-    PaintBackground(mapArea_->viewport(), Qt::black);
-    canvas_ = new MapCanvas(this);
-    canvas_->resize(0, 0);
-    mapArea_->setWidget(canvas_);
+    mapView_ = new MapView(map_, this);
+    connect(mapView_, &MapView::note, this, &ChildForm::statusMessage);
+    setFocusProxy(mapView_);
+    legend_ = new MapLegend(this);
 
     const std::vector<RoomLabel> labels = CreateRoomLabels(this);
     for (const RoomLabel& l : labels)
@@ -79,7 +54,11 @@ LevEdit::~LevEdit() {
 
 void LevEdit::resizeEvent(QResizeEvent* event) {
     ChildForm::resizeEvent(event);
-    mapArea_->setGeometry(0, mapTop_, width(), std::max(0, height() - mapTop_));
+    // The legend under the map, the map between it and the labels.
+    const int legendHeight = legend_->arrange(width());
+    const int legendTop = std::max(mapTop_, height() - legendHeight);
+    legend_->setGeometry(0, legendTop, width(), legendHeight);
+    mapView_->setGeometry(0, mapTop_, width(), legendTop - mapTop_);
 }
 
 void LevEdit::resetView() {
@@ -87,8 +66,8 @@ void LevEdit::resetView() {
     for (const ValueLabel& value : values_)
         value.label->setText(QString::fromLatin1(value.initial));
     map_ = QImage();
-    canvas_->resize(0, 0);
-    mapRows_ = rowsDrawn_ = 0;
+    grid_ = SectorGrid();
+    mapView_->setGrid(grid_);
     setWindowTitle(QStringLiteral("RozodiVova"));
     if (subWindow()) subWindow()->setWindowTitle(windowTitle());
 }
@@ -124,6 +103,9 @@ void LevEdit::Form_Load() {
     LoadedLevel = std::move(record);
 
     const QString caption = title + QStringLiteral(" - Room 0");
+    const QFileInfo file(loadingPath_);
+    mapView_->setSuggestedPicture(
+        file.dir().filePath(file.completeBaseName() + QStringLiteral(" - Room 0.png")));
     setWindowTitle(caption);
     if (subWindow()) subWindow()->setWindowTitle(caption);
 }
@@ -174,7 +156,7 @@ void LevEdit::growMap(int width, int height) {
         copy.drawImage(0, 0, map_);
     }
     map_ = std::move(grown);
-    canvas_->resize(map_.size());
+    mapView_->mapChanged();
 }
 
 void LevEdit::beginMap(int width, int height) {
@@ -201,16 +183,16 @@ void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
     painter_.drawLine(x1, y1, x2, y2);
 }
 
-void LevEdit::gridFound(std::uint64_t, std::uint32_t, std::uint32_t sizeB) {
-    mapRows_ = sizeB;
-    rowsDrawn_ = 0;
+void LevEdit::gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint32_t sizeB) {
+    grid_ = SectorGrid{&Ruruzevuv().LevelBytes, gridStart, sizeA, sizeB, 0};
+    mapView_->setGrid(grid_);
 }
 
 bool LevEdit::Yield() {
-    ++rowsDrawn_;
-    if (canvas_->isVisible()) canvas_->update();
-    progress_.report(QStringLiteral("Drawing the map of %1...").arg(loadingTitle_), rowsDrawn_,
-                     mapRows_);
+    ++grid_.rowsDrawn;
+    mapView_->setGrid(grid_);
+    progress_.report(QStringLiteral("Drawing the map of %1...").arg(loadingTitle_), grid_.rowsDrawn,
+                     grid_.rows);
     return letEventsRun();
 }
 

@@ -7,6 +7,8 @@
 #include "FMLoad.h"
 #include "LevelRecord.h"
 #include "LoadProgress.h"
+#include "MapLegend.h"
+#include "MapView.h"
 #include "RoomView.h"
 
 #include <QImage>
@@ -15,7 +17,6 @@
 #include <memory>
 
 class QLabel;
-class QScrollArea;
 
 namespace rozo {
 
@@ -47,6 +48,8 @@ class LevEdit : public ChildForm, public RoomView {
     void setProgressDelay(int ms) { progress_.setDelay(ms); }
     // The progress dialog while a load shows it, else null.
     QProgressDialog* progressDialog() const { return progress_.dialog(); }
+    // The map on screen, with its zoom and context menu.
+    MapView* mapView() const { return mapView_; }
 
     // The map is drawn from this height down; the labels above it stay in place when it
     // scrolls. It shows from mapTop() down, which is lower only when the labels need more room.
@@ -63,9 +66,6 @@ class LevEdit : public ChildForm, public RoomView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    class MapCanvas;
-    friend class MapCanvas;
-
     void resetView();
     void growMap(int width, int height);
     void endPainting();
@@ -80,8 +80,7 @@ class LevEdit : public ChildForm, public RoomView {
     bool frameShown_ = false; // the window we live in was shown when loading began
     LoadProgress progress_;
     QString loadingTitle_;
-    std::uint32_t mapRows_ = 0; // rows of the grid being drawn
-    std::uint32_t rowsDrawn_ = 0;
+    SectorGrid grid_; // the grid being drawn or shown
 
     struct ValueLabel {
         const char* name;
@@ -90,9 +89,9 @@ class LevEdit : public ChildForm, public RoomView {
     };
     std::vector<ValueLabel> values_; // the labels loading sets, with their texts before
     int mapTop_ = kMapTop;           // where the map shows, right under the labels
-    QScrollArea* mapArea_ = nullptr;
-    MapCanvas* canvas_ = nullptr;
     QImage map_;
+    MapView* mapView_ = nullptr;
+    MapLegend* legend_ = nullptr;
     QPainter painter_;
     Colour penColour_ = 0;
 };

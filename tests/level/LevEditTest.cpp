@@ -12,7 +12,7 @@
 #include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QScrollArea>
+#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
@@ -73,7 +73,7 @@ class LevEditTest : public ::testing::Test {
         return form->showIn(&area);
     }
     QLabel* label(const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name)); }
-    QScrollArea* mapArea() { return form->findChild<QScrollArea*>(QStringLiteral("MapArea")); }
+    MapView* mapArea() { return form->findChild<MapView*>(QStringLiteral("MapArea")); }
     QImage shot() { return form->grab().toImage(); }
 
     TempDir dir;
