@@ -5,17 +5,22 @@
 #include "SectorMap.h"
 #include "TempDir.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QAbstractScrollArea>
 #include <QScrollBar>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <map>
@@ -169,11 +174,43 @@ TEST_F(LevEditTest, NoLabelCutsItsTextAndNoControlsOverlap) {
             EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
                 << controls[a]->objectName().toStdString() << " overlaps "
                 << controls[b]->objectName().toStdString();
-    // The whole of every label lies in the window at its designed size.
+    // The whole of every label lies in the window at its designed size, and so does the
+    // legend, under the map.
     form->subWindow()->resize(form->subWindow()->sizeHint());
     QApplication::processEvents();
     for (const char* name : names)
         EXPECT_TRUE(form->rect().contains(label(name)->geometry())) << name;
+    auto* legend = form->findChild<QWidget*>("MapLegend");
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isVisible());
+    EXPECT_TRUE(form->rect().contains(legend->geometry()));
+    EXPECT_GE(legend->y(), form->mapView()->geometry().bottom() + 1);
+    EXPECT_GE(form->mapView()->height(), 200);
+    struct Entry {
+        const char* name;
+        const char* text;
+        QColor colour;
+    };
+    const Entry entries[] = {{"LegendBorder", "marker 0x81 on the border", kGrey},
+                             {"LegendInner", "marker 0x81 inside", kGreen},
+                             {"LegendOther", "any other marker", kCyan}};
+    std::vector<QRect> places;
+    const QImage image = legend->grab().toImage();
+    for (const Entry& e : entries) {
+        auto* text = legend->findChild<QLabel*>(e.name);
+        ASSERT_NE(text, nullptr) << e.name;
+        EXPECT_EQ(text->text(), e.text);
+        EXPECT_LE(text->sizeHint().width(), text->width()) << e.name;
+        EXPECT_TRUE(legend->rect().contains(text->geometry())) << e.name;
+        auto* swatch = legend->findChild<QLabel*>(QString::fromLatin1(e.name) + "Colour");
+        ASSERT_NE(swatch, nullptr) << e.name;
+        EXPECT_EQ(image.pixelColor(swatch->geometry().center()), e.colour) << e.name;
+        places.push_back(text->geometry());
+        places.push_back(swatch->geometry());
+    }
+    for (std::size_t a = 0; a < places.size(); ++a)
+        for (std::size_t b = a + 1; b < places.size(); ++b)
+            EXPECT_FALSE(places[a].intersects(places[b])) << a << " " << b;
 }
 
 TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
@@ -442,6 +479,239 @@ TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
     EXPECT_EQ(form->windowTitle(), "later.vlx - Room 0");
     EXPECT_EQ(shot().pixelColor(14, 60), kGrey);
     EXPECT_EQ(form->progressDialog(), nullptr);
+}
+
+// A 3 x 3 room whose row 1, column 2 has the marker 0x80, loaded in the viewer.
+class MapViewTest : public LevEditTest {
+  protected:
+    void SetUp() override {
+        LevelFields fields;
+        fields.sizeA = 3;
+        fields.sizeB = 3;
+        fields.grid =
+            Grid(3, 3, [](int i, int j) { return std::uint8_t(i == 1 && j == 2 ? 0x80 : 0x81); });
+        gridStart = BuildLevel(fields).e + 198;
+        ASSERT_TRUE(open(level("room.vlx", fields)));
+        view = form->mapView();
+        QObject::connect(form, &ChildForm::statusMessage, [this](const QString& text, int timeout) {
+            notes.append(text);
+            timeouts.append(timeout);
+        });
+    }
+    // The map as on screen, one pixel per view pixel.
+    QImage viewShot() { return view->viewport()->grab().toImage(); }
+    void hover(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    void wheel(QPoint at, int notches) {
+        QWheelEvent turn(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                         Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &turn);
+    }
+    // The pixel of square (row, column), `dx`, `dy` into it, at the view's zoom.
+    QPoint inSquare(int row, int column, int dx, int dy) {
+        const MapScale scale{view->zoom()};
+        return QPoint(int(scale.first(column)) + dx, int(scale.first(row)) + dy) -
+               QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    }
+
+    std::uint64_t gridStart = 0;
+    MapView* view = nullptr;
+    QStringList notes;
+    QList<int> timeouts;
+};
+
+TEST_F(MapViewTest, KeysZoomInStepsUpTo40PixelsPerSectorWithCrispSquares) {
+    EXPECT_EQ(view->zoom(), 10);
+    // Zooming out is refused: the room already fits at the designed size.
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 10);
+
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 12);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 40);
+    form->subWindow()->resize(600, 600);
+    QApplication::processEvents();
+    QImage image = viewShot();
+    // Square (2, 2) spans pixels 80 to 119 each way: one-pixel outlines, black inside.
+    EXPECT_EQ(image.pixelColor(inSquare(2, 2, 20, 0)), kGreen);
+    EXPECT_EQ(image.pixelColor(inSquare(2, 2, 39, 20)), kGreen);
+    EXPECT_EQ(image.pixelColor(inSquare(2, 2, 20, 1)), kBlack);
+    EXPECT_EQ(image.pixelColor(inSquare(2, 2, 38, 20)), kBlack);
+    EXPECT_EQ(image.pixelColor(inSquare(1, 2, 0, 20)), kCyan);
+    EXPECT_EQ(image.pixelColor(inSquare(3, 3, 39, 39)), kGrey);
+
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 10);
+    image = form->grab().toImage(); // back at the designed place, exactly as drawn
+    EXPECT_EQ(image.pixelColor(24, 70), kGreen);
+    EXPECT_EQ(image.pixelColor(24, 74), kBlack);
+    EXPECT_EQ(image.pixelColor(24, 60), kCyan);
+}
+
+TEST_F(MapViewTest, TheWheelZoomsAboutThePointerDownToTheWholeRoom) {
+    LevelFields fields;
+    fields.sizeA = 200;
+    fields.sizeB = 150;
+    fields.grid =
+        Grid(200, 150, [](int i, int j) { return std::uint8_t(i == 75 && j == 100 ? 1 : 0x81); });
+    form->close();
+    form->subWindow()->resize(400, 420);
+    ASSERT_TRUE(open(level("large.vlx", fields)));
+    QApplication::processEvents();
+
+    // Over the odd square (75, 100), zooming in and out keeps it under the pointer.
+    view->horizontalScrollBar()->setValue(800);
+    view->verticalScrollBar()->setValue(600);
+    const QPoint pointer = inSquare(75, 100, 5, 5);
+    ASSERT_TRUE(view->viewport()->rect().contains(pointer));
+    const QString odd = view->sectorAt(pointer);
+    ASSERT_TRUE(odd.startsWith("Row 75, column 100:")) << odd.toStdString();
+    for (int notches : {1, 3, -2, -2}) {
+        wheel(pointer, notches);
+        EXPECT_EQ(view->sectorAt(pointer), odd) << notches;
+    }
+    EXPECT_EQ(view->zoom(), 10);
+
+    // All the way out: the whole room fits the view.
+    wheel(pointer, -30);
+    EXPECT_EQ(view->zoom(), view->minZoom());
+    EXPECT_LT(view->zoom(), 3);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    const QImage image = viewShot();
+    EXPECT_EQ(image.pixelColor(inSquare(1, 1, 0, 0)), kGrey);
+    EXPECT_EQ(image.pixelColor(inSquare(150, 200, 0, 0)), kGrey);
+    EXPECT_EQ(image.pixelColor(inSquare(75, 100, 0, 0)), kCyan);
+    EXPECT_EQ(image.pixelColor(inSquare(60, 60, 0, 0)), kGreen);
+    const MapScale scale{view->zoom()};
+    EXPECT_LE(scale.extent(200), view->viewport()->width());
+    EXPECT_LE(scale.extent(150), view->viewport()->height());
+    // No wheel without Ctrl zooms.
+    QWheelEvent plain(pointer, view->viewport()->mapToGlobal(pointer), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &plain);
+    EXPECT_EQ(view->zoom(), scale.pxPerSector);
+}
+
+TEST_F(MapViewTest, HoveringASquareNamesItsRecordMarkerAndColourRule) {
+    struct Case {
+        int row, column;
+        const char* marker;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {1, 1, "0x81", "marker 0x81 on the border"},
+        {2, 2, "0x81", "marker 0x81 inside"},
+        {1, 2, "0x80", "any other marker"},
+        {3, 3, "0x81", "marker 0x81 on the border"},
+    };
+    for (double zoom : {10.0, 40.0}) {
+        view->setZoom(zoom, QPoint(0, 0));
+        for (const Case& c : cases) {
+            hover(inSquare(c.row, c.column, 3, 4));
+            const std::uint64_t offset = gridStart + 8 * ((c.row - 1) * 3 + (c.column - 1));
+            ASSERT_FALSE(notes.isEmpty());
+            EXPECT_EQ(notes.last(),
+                      QStringLiteral("Row %1, column %2: record at byte %3, marker %4, %5")
+                          .arg(c.row)
+                          .arg(c.column)
+                          .arg(offset)
+                          .arg(QLatin1String(c.marker), QLatin1String(c.rule)))
+                << zoom;
+            EXPECT_EQ(timeouts.last(), 0);
+        }
+    }
+    // Off the grid, or out of the map, the note goes.
+    hover(inSquare(1, 1, -3, 3));
+    EXPECT_EQ(notes.last(), "");
+    hover(inSquare(2, 2, 1, 1));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    EXPECT_EQ(notes.last(), "");
+}
+
+TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
+    view->setZoom(12, QPoint(0, 0));
+    view->findChild<QAction*>("CopyMap")->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(36, 36));
+    EXPECT_EQ(copied.pixelColor(12 + 5, 12), kGreen); // square (2, 2) starts at 12, 12
+    EXPECT_EQ(copied.pixelColor(12 + 5, 12 + 5), kBlack);
+    EXPECT_EQ(copied.pixelColor(12 + 5, 0), kCyan);
+
+    // Saved as PNG through the dialog's seam, suggested beside the level.
+    QString suggested;
+    const QString target = QString::fromStdString(dir.file("map.png"));
+    view->setSavePicker([&](QWidget*, const QString& s) {
+        suggested = s;
+        return target;
+    });
+    view->setZoom(40, QPoint(0, 0));
+    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    EXPECT_EQ(suggested, QString::fromStdString(dir.file("room - Room 0.png")));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    QImage saved(target, "PNG");
+    ASSERT_EQ(saved.size(), QSize(120, 120));
+    EXPECT_EQ(saved.pixelColor(40 + 20, 40), kGreen);
+    EXPECT_EQ(saved.pixelColor(40 + 20, 40 + 20), kBlack);
+    EXPECT_EQ(saved.pixelColor(119, 119), kGrey);
+    EXPECT_EQ(notes.last(), "Saved " + target);
+
+    // A missing folder: nothing is written, and the user is told.
+    const QString lost = QString::fromStdString(dir.file("gone/map.png"));
+    view->setSavePicker([&](QWidget*, const QString&) { return lost; });
+    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages[0].contains(lost)) << boxes.messages[0].toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"map.png", "room.vlx"}));
+
+    // Cancelling the dialog writes nothing.
+    view->setSavePicker([](QWidget*, const QString&) { return QString(); });
+    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    EXPECT_EQ(boxes.messages.size(), 1);
+}
+
+TEST_F(MapViewTest, TheContextMenuOffersTheMapAsAPicture) {
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) offered << a->text();
+        for (QAction* a : menu->actions())
+            if (a->objectName() == "CopyMap")
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        if (menu->isVisible()) menu->close();
+    });
+    QApplication::clipboard()->clear();
+    const QPoint at = inSquare(2, 2, 2, 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    EXPECT_TRUE(offered.contains("Copy map"));
+    EXPECT_TRUE(offered.contains("Save map as PNG..."));
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(30, 30));
+}
+
+TEST(MapScale, EveryPixelLiesInTheSquareThatStartsAtOrBeforeIt) {
+    for (double zoom : {10.0, 40.0, 12.0, 1.0, 0.5, 2.7, 0.0153, 399.0 / 201}) {
+        const MapScale scale{zoom};
+        EXPECT_EQ(scale.first(3), std::int64_t(std::floor(3 * zoom))) << zoom;
+        for (std::int64_t p = 0; p < 3000; ++p) {
+            const std::int64_t k = scale.squareAt(p);
+            ASSERT_LE(scale.first(k), p) << zoom << " " << p;
+            ASSERT_GT(scale.first(k + 1), p) << zoom << " " << p;
+        }
+    }
 }
 
 } // namespace
