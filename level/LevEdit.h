@@ -29,6 +29,8 @@ class LevEdit : public ChildForm, public RoomView {
     LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent = nullptr);
     ~LevEdit() override;
 
+    QString heldFile() const override { return isLoaded() ? loadingPath_ : QString(); }
+
     // The record of the loaded file, kept for the window's lifetime.
     const LevelRecord& loadedLevel() const { return LoadedLevel; }
 

@@ -231,6 +231,7 @@ TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
     EXPECT_TRUE(form->isLoaded());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), "MAP.VLX - Room 0");
+    EXPECT_EQ(form->heldFile(), QString::fromStdString(dir.file("MAP.VLX")));
     EXPECT_EQ(form->subWindow()->windowTitle(), "MAP.VLX - Room 0");
     EXPECT_EQ(area.activeSubWindow(), form->subWindow());
     EXPECT_EQ(label("RoomPos")->text(), " 51.5, 40");
@@ -470,6 +471,7 @@ TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
         EXPECT_EQ(form->windowTitle(), "RozodiVova");
         EXPECT_EQ(label("RoomPos")->text(), "0,0");
         EXPECT_TRUE(form->mapImage().isNull());
+        EXPECT_EQ(form->heldFile(), "");
         EXPECT_TRUE(Ruruzevuv().LevelBytes.empty());
         EXPECT_EQ(Ruruzevuv().LevelBytes.capacity(), 0u);
     }
