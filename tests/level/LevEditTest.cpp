@@ -683,6 +683,30 @@ TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
     EXPECT_EQ(boxes.messages.size(), 1);
 }
 
+TEST_F(LevEditTest, APictureTooLargeAtThisZoomIsRefusedWithAMessage) {
+    LevelFields fields;
+    fields.sizeA = 205; // 8200 x 8200 pixels at 40 pixels per sector: more than allowed
+    fields.sizeB = 205;
+    ASSERT_TRUE(open(level("wide.vlx", fields)));
+    MapView* view = form->mapView();
+    view->setSavePicker([&](QWidget*, const QString&) -> QString {
+        ADD_FAILURE() << "asked for a file";
+        return {};
+    });
+    view->setZoom(40, QPoint(0, 0));
+    QApplication::clipboard()->clear();
+    for (const char* action : {"CopyMap", "SaveMapAsPng"}) {
+        boxes.messages.clear();
+        view->findChild<QAction*>(action)->trigger();
+        ASSERT_EQ(boxes.messages.size(), 1) << action;
+        EXPECT_TRUE(boxes.messages[0].contains("8200 x 8200 pixels")) << action;
+    }
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+    view->setZoom(10, QPoint(0, 0));
+    view->findChild<QAction*>("CopyMap")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(2050, 2050));
+}
+
 TEST_F(MapViewTest, TheContextMenuOffersTheMapAsAPicture) {
     QStringList offered;
     QTimer::singleShot(0, [&] {
