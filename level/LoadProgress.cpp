@@ -28,7 +28,9 @@ void LoadProgress::report(const QString& what, std::uint64_t done, std::uint64_t
         dialog_->setAutoReset(false);
         dialog_->setAutoClose(false);
         dialog_->setMinimumDuration(0);
+        // Cancel pressed, the dialog closed, Escape: each gives the load up.
         QObject::connect(dialog_, &QProgressDialog::canceled, [this] { cancelled_ = true; });
+        QObject::connect(dialog_, &QDialog::rejected, [this] { cancelled_ = true; });
         dialog_->show();
     }
     if (dialog_->labelText() != what) dialog_->setLabelText(what);
@@ -37,7 +39,7 @@ void LoadProgress::report(const QString& what, std::uint64_t done, std::uint64_t
 }
 
 bool LoadProgress::cancelled() const {
-    return cancelled_;
+    return cancelled_ || (dialog_ && dialog_->wasCanceled());
 }
 
 void LoadProgress::finish() {

@@ -139,16 +139,22 @@ QPoint MapView::keyAnchor() const {
     return viewport()->rect().contains(pointer) ? pointer : viewport()->rect().center();
 }
 
+double MapView::nextZoom(bool in) const {
+    if (in) {
+        const double* next = std::upper_bound(std::begin(kSteps), std::end(kSteps), zoom_);
+        return next == std::end(kSteps) ? kMaxZoom : *next;
+    }
+    const double* below = std::lower_bound(std::begin(kSteps), std::end(kSteps), zoom_);
+    const double lowest = minZoom();
+    return below == std::begin(kSteps) || *(below - 1) < lowest ? lowest : *(below - 1);
+}
+
 void MapView::zoomIn() {
-    const double* next = std::upper_bound(std::begin(kSteps), std::end(kSteps), zoom_);
-    setZoom(next == std::end(kSteps) ? kMaxZoom : *next, keyAnchor());
+    setZoom(nextZoom(true), keyAnchor());
 }
 
 void MapView::zoomOut() {
-    const double* below = std::lower_bound(std::begin(kSteps), std::end(kSteps), zoom_);
-    const double lowest = minZoom();
-    setZoom(below == std::begin(kSteps) || *(below - 1) < lowest ? lowest : *(below - 1),
-            keyAnchor());
+    setZoom(nextZoom(false), keyAnchor());
 }
 
 void MapView::resetZoom() {
@@ -184,16 +190,10 @@ void MapView::wheelEvent(QWheelEvent* event) {
     // One step per notch; smooth wheels add up their smaller deltas.
     wheelRest_ += event->angleDelta().y();
     const QPoint anchor = event->position().toPoint();
-    for (; wheelRest_ >= 120; wheelRest_ -= 120) {
-        const double* next = std::upper_bound(std::begin(kSteps), std::end(kSteps), zoom_);
-        setZoom(next == std::end(kSteps) ? kMaxZoom : *next, anchor);
-    }
-    for (; wheelRest_ <= -120; wheelRest_ += 120) {
-        const double* below = std::lower_bound(std::begin(kSteps), std::end(kSteps), zoom_);
-        const double lowest = minZoom();
-        setZoom(below == std::begin(kSteps) || *(below - 1) < lowest ? lowest : *(below - 1),
-                anchor);
-    }
+    for (; wheelRest_ >= 120; wheelRest_ -= 120)
+        setZoom(nextZoom(true), anchor);
+    for (; wheelRest_ <= -120; wheelRest_ += 120)
+        setZoom(nextZoom(false), anchor);
     event->accept();
 }
 

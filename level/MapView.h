@@ -72,6 +72,8 @@ class MapView : public QAbstractScrollArea {
     QPoint scrollOffset() const;
     void updateScrollBars();
     QPoint keyAnchor() const;
+    // The zoom one step in or out from the current one, within the limits.
+    double nextZoom(bool in) const;
     void showNote(const QString& text);
     QAction* addAction(const char* name, const QString& text, void (MapView::*slot)());
 
