@@ -80,7 +80,8 @@ void LevEdit::Form_Load() {
     ending_ = false;
     frameShown_ = window() != this && window()->isVisible();
     resetView();
-    loadingTitle_ = title;
+    readingNote_ = QStringLiteral("Reading %1...").arg(title);
+    drawingNote_ = QStringLiteral("Drawing the map of %1...").arg(title);
     progress_.start(this);
 
     struct EndLoading {
@@ -191,13 +192,12 @@ void LevEdit::gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint3
 bool LevEdit::Yield() {
     ++grid_.rowsDrawn;
     mapView_->setGrid(grid_);
-    progress_.report(QStringLiteral("Drawing the map of %1...").arg(loadingTitle_), grid_.rowsDrawn,
-                     grid_.rows);
+    progress_.report(drawingNote_, grid_.rowsDrawn, grid_.rows);
     return letEventsRun();
 }
 
 bool LevEdit::Progress(std::uint64_t done, std::uint64_t total) {
-    progress_.report(QStringLiteral("Reading %1...").arg(loadingTitle_), done, total);
+    progress_.report(readingNote_, done, total);
     return letEventsRun();
 }
 

@@ -81,8 +81,8 @@ class LevEdit : public ChildForm, public RoomView {
     bool ending_ = false;     // the program is ending: the map stops at its next row
     bool frameShown_ = false; // the window we live in was shown when loading began
     LoadProgress progress_;
-    QString loadingTitle_;
-    SectorGrid grid_; // the grid being drawn or shown
+    QString readingNote_, drawingNote_; // the progress dialog's texts for this load
+    SectorGrid grid_;                   // the grid being drawn or shown
 
     struct ValueLabel {
         const char* name;

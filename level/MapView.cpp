@@ -166,8 +166,14 @@ void MapView::paintEvent(QPaintEvent* event) {
     const QRect area = event->rect();
     const QPoint offset = scrollOffset();
     const QRect inContent = area.translated(offset);
-    const bool fromDrawn = zoom_ == kDesignZoom && drawn_.rect().contains(inContent);
-    if (fromDrawn || grid_.columns == 0 || grid_.rows == 0) {
+    // At the designed size the map shows as drawn, unless the drawing had to stop at the
+    // image's largest size.
+    const bool noGrid = grid_.columns == 0 || grid_.rows == 0;
+    const MapScale scale{zoom_};
+    const bool drawnCoversGrid = zoom_ == kDesignZoom &&
+                                 drawn_.width() >= scale.extent(grid_.columns) &&
+                                 drawn_.height() >= scale.extent(grid_.rows);
+    if (noGrid || drawnCoversGrid) {
         painter.fillRect(area, Qt::black);
         const QRect source = inContent & drawn_.rect();
         if (zoom_ == kDesignZoom && !source.isEmpty())
@@ -177,6 +183,14 @@ void MapView::paintEvent(QPaintEvent* event) {
     QImage part(area.size(), QImage::Format_RGB32);
     Render(grid_, zoom_, inContent.topLeft(), part);
     painter.drawImage(area.topLeft(), part);
+}
+
+void MapView::scrollContentsBy(int dx, int dy) {
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
+    // The pointer now stands over another sector.
+    if (const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+        viewport()->underMouse() && viewport()->rect().contains(pointer))
+        showNote(sectorAt(pointer));
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

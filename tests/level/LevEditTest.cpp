@@ -413,6 +413,21 @@ TEST_F(LevEditTest, TheMapImageGrowsOnlyAlongTheSideTheLinesReach) {
     }
 }
 
+TEST_F(LevEditTest, AMapWiderThanItsImageStillShowsWhole) {
+    LevelFields fields;
+    fields.sizeA = 4000; // 40,010 pixels wide at 10 pixels per sector
+    fields.sizeB = 2;
+    ASSERT_TRUE(open(level("long.vlx", fields)));
+    ASSERT_LT(form->mapImage().width(), 40010);
+    MapView* view = mapArea();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    const int x = 40000 - view->horizontalScrollBar()->value();
+    const QImage image = view->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(x + 4, 10), kGrey); // row 1, column 4000
+    EXPECT_EQ(image.pixelColor(x + 4, 14), kBlack);
+    EXPECT_EQ(image.pixelColor(x + 9, 24), kGrey); // row 2, its right edge
+}
+
 TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
     form->setProgressDelay(0);
     // Small grids load without a dialog left behind.
