@@ -129,14 +129,17 @@ void MapView::setZoom(double pxPerSector, QPoint anchor) {
     horizontalScrollBar()->setValue(int(std::lround(point.x() * zoom_ - anchor.x())));
     verticalScrollBar()->setValue(int(std::lround(point.y() * zoom_ - anchor.y())));
     viewport()->update();
-    if (const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
-        viewport()->rect().contains(pointer))
-        showNote(sectorAt(pointer));
+    if (const auto pointer = pointerInView()) showNote(sectorAt(*pointer));
+}
+
+std::optional<QPoint> MapView::pointerInView() const {
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->underMouse() || !viewport()->rect().contains(pointer)) return std::nullopt;
+    return pointer;
 }
 
 QPoint MapView::keyAnchor() const {
-    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
-    return viewport()->rect().contains(pointer) ? pointer : viewport()->rect().center();
+    return pointerInView().value_or(viewport()->rect().center());
 }
 
 double MapView::nextZoom(bool in) const {
@@ -188,9 +191,7 @@ void MapView::paintEvent(QPaintEvent* event) {
 void MapView::scrollContentsBy(int dx, int dy) {
     QAbstractScrollArea::scrollContentsBy(dx, dy);
     // The pointer now stands over another sector.
-    if (const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
-        viewport()->underMouse() && viewport()->rect().contains(pointer))
-        showNote(sectorAt(pointer));
+    if (const auto pointer = pointerInView()) showNote(sectorAt(*pointer));
 }
 
 void MapView::resizeEvent(QResizeEvent* event) {

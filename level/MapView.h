@@ -11,6 +11,7 @@
 #include <QAbstractScrollArea>
 #include <QImage>
 #include <functional>
+#include <optional>
 
 class QAction;
 
@@ -72,6 +73,9 @@ class MapView : public QAbstractScrollArea {
     QSize contentSize() const;
     QPoint scrollOffset() const;
     void updateScrollBars();
+    // Where the pointer is over the map, if it is.
+    std::optional<QPoint> pointerInView() const;
+    // Keys zoom about the pointer when it is over the map, else about the view's centre.
     QPoint keyAnchor() const;
     // The zoom one step in or out from the current one, within the limits.
     double nextZoom(bool in) const;
