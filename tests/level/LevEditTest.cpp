@@ -441,8 +441,10 @@ TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
     struct Case {
         const char* what;
         int columns, rows;
+        bool escape; // given up with Escape rather than the Cancel button
     };
-    for (const Case c : {Case{"no columns", 0, 3000}, Case{"squares", 30, 400}}) {
+    for (const Case c : {Case{"no columns", 0, 3000, false}, Case{"squares", 30, 400, false},
+                         Case{"escape", 30, 400, true}}) {
         SCOPED_TRACE(c.what);
         LevelFields fields;
         fields.x = 1024;
@@ -467,6 +469,7 @@ TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
             if (dialog->value() < 100) return;
             shownText = dialog->labelText();
             shownValue = dialog->value();
+            if (c.escape) return QTest::keyClick(dialog, Qt::Key_Escape);
             auto* cancel = dialog->findChild<QPushButton*>();
             ASSERT_NE(cancel, nullptr);
             QTest::mouseClick(cancel, Qt::LeftButton);
