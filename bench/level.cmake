@@ -3,9 +3,13 @@
 #                                  uncompress of its two chunks (target <= 1.15)
 #   build/bench/bench_level_map    the 256 x 256 sector map drawn on the real viewer (offscreen,
 #                                  yields included) against a bare QPainter loop (target <= 2.0)
+#   build/bench/bench_level_zoom   one zoom step of a 256 x 256 map with the repaint that
+#                                  answers it (target <= 50 ms)
 add_executable(bench_level_open ${CMAKE_CURRENT_LIST_DIR}/level/OpenBench.cpp)
 target_link_libraries(bench_level_open PRIVATE level level_fixture ZLIB::ZLIB benchmark::benchmark)
 if(ROZO_GUI)
   add_executable(bench_level_map ${CMAKE_CURRENT_LIST_DIR}/level/MapBench.cpp)
   target_link_libraries(bench_level_map PRIVATE level_widgets level_fixture benchmark::benchmark)
+  add_executable(bench_level_zoom ${CMAKE_CURRENT_LIST_DIR}/level/ZoomBench.cpp)
+  target_link_libraries(bench_level_zoom PRIVATE level_widgets level_fixture benchmark::benchmark)
 endif()

@@ -1,24 +1,22 @@
 #include "LevEdit.h"
 
 #include "Colours.h"
+#include "RoomLabels.h"
 #include "Ruruzevuv.h"
 #include "Twips.h"
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <QPaintEvent>
-#include <QScrollArea>
 #include <algorithm>
 
 namespace rozo {
 namespace {
-
-constexpr int kLabelHeight = 255; // twips
-const QColor kLabelText(255, 0, 0);
 
 QColor ToQColor(Colour c) {
     return QColor(RedOf(c), GreenOf(c), BlueOf(c));
@@ -26,77 +24,41 @@ QColor ToQColor(Colour c) {
 
 } // namespace
 
-// Shows the part of the map below the labels, from the backing image, so the map survives
-// repaints and can be scrolled.
-class LevEdit::MapCanvas : public QWidget {
-  public:
-    explicit MapCanvas(LevEdit* owner) : owner_(owner) {
-        setObjectName(QStringLiteral("MapCanvas"));
-        setAttribute(Qt::WA_OpaquePaintEvent);
-    }
-
-  protected:
-    void paintEvent(QPaintEvent* event) override {
-        QPainter painter(this);
-        painter.fillRect(event->rect(), Qt::black);
-        const QImage& map = owner_->map_;
-        const QRect source = event->rect().translated(0, kMapTop) & map.rect();
-        if (!source.isEmpty())
-            painter.drawImage(source.topLeft() - QPoint(0, kMapTop), map, source);
-    }
-
-  private:
-    LevEdit* owner_;
-};
-
 LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent)
     : ChildForm(parent), fmLoad_(fmLoad), endProgram_(std::move(endProgram)) {
     setObjectName(QStringLiteral("LevEdit"));
     setWindowTitle(QStringLiteral("RozodiVova"));
     PaintBackground(this, Qt::black);
+    // The layout was drawn for a small dialog font.
+    QFont small = font();
+    small.setPixelSize(10);
+    setFont(small);
 
-    mapArea_ = new QScrollArea(this);
-    mapArea_->setObjectName(QStringLiteral("MapArea"));
-    mapArea_->setFrameShape(QFrame::NoFrame);
-    PaintBackground(mapArea_->viewport(), Qt::black);
-    canvas_ = new MapCanvas(this);
-    canvas_->resize(0, 0);
-    mapArea_->setWidget(canvas_);
+    mapView_ = new MapView(map_, this);
+    connect(mapView_, &MapView::note, this, &ChildForm::statusMessage);
+    setFocusProxy(mapView_);
+    legend_ = new MapLegend(this);
 
-    addLabel("Label1", "Position (X,Z)", 0, 0, 1455);
-    addValueLabel("RoomPos", "0,0", 1440, 0, 1455);
-    addValueLabel("NumMesh", "Static Meshes: 0", 3000, 0, 1695);
-    addLabel("Label2", "Size (X,Z)", 0, 240, 1455);
-    addValueLabel("RoomSize", "0,0", 1440, 240, 1455);
-    addValueLabel("NumVert", "Num Vertices: 0", 3000, 240, 1695);
-    addLabel("Label3", "Color (R,G,B)", 0, 480, 1455);
-    addValueLabel("RoomCol", "0,0,0", 1440, 480, 1455);
-    addValueLabel("NumRect", "Num Rectangles: 0", 3000, 480, 1695);
-
-    setDesignSize(QSize(Px(5235), Px(5595)));
+    const std::vector<RoomLabel> labels = CreateRoomLabels(this);
+    for (const RoomLabel& l : labels)
+        if (l.value) values_.push_back({l.name, l.before, l.label});
+    // The map starts right under the labels, at its designed place when they fit above it.
+    const QRect bounds = LabelsBounds(labels);
+    mapTop_ = std::max(kMapTop, bounds.bottom() + 1);
+    setDesignSize(QSize(std::max(Px(5235), bounds.right() + 1), Px(5595)));
 }
 
 LevEdit::~LevEdit() {
     endPainting();
 }
 
-QLabel* LevEdit::addLabel(const char* name, const char* text, int left, int top, int width) {
-    auto* label = new QLabel(QString::fromLatin1(text), this);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(TwipsRect(left, top, width, kLabelHeight));
-    label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    SetTextColour(label, kLabelText);
-    label->raise();
-    return label;
-}
-
-void LevEdit::addValueLabel(const char* name, const char* initial, int left, int top, int width) {
-    values_.push_back({name, initial, addLabel(name, initial, left, top, width)});
-}
-
 void LevEdit::resizeEvent(QResizeEvent* event) {
     ChildForm::resizeEvent(event);
-    mapArea_->setGeometry(0, kMapTop, width(), std::max(0, height() - kMapTop));
+    // The legend under the map, the map between it and the labels.
+    const int legendHeight = legend_->arrange(width());
+    const int legendTop = std::max(mapTop_, height() - legendHeight);
+    legend_->setGeometry(0, legendTop, width(), legendHeight);
+    mapView_->setGeometry(0, mapTop_, width(), legendTop - mapTop_);
 }
 
 void LevEdit::resetView() {
@@ -104,7 +66,10 @@ void LevEdit::resetView() {
     for (const ValueLabel& value : values_)
         value.label->setText(QString::fromLatin1(value.initial));
     map_ = QImage();
-    canvas_->resize(0, 0);
+    grid_ = SectorGrid();
+    mapView_->setGrid(grid_);
+    setWindowTitle(QStringLiteral("RozodiVova"));
+    if (subWindow()) subWindow()->setWindowTitle(windowTitle());
 }
 
 void LevEdit::Form_Load() {
@@ -115,17 +80,33 @@ void LevEdit::Form_Load() {
     ending_ = false;
     frameShown_ = window() != this && window()->isVisible();
     resetView();
+    readingNote_ = QStringLiteral("Reading %1...").arg(title);
+    drawingNote_ = QStringLiteral("Drawing the map of %1...").arg(title);
+    progress_.start(this);
 
-    struct EndPainting {
+    struct EndLoading {
         LevEdit* form;
-        ~EndPainting() { form->endPainting(); }
-    } endPainting{this};
+        ~EndLoading() {
+            form->endPainting();
+            form->progress_.finish();
+        }
+    } endLoading{this};
     LevelRecord record =
         Ruruzevuv().ReadLevelFile(QFile::encodeName(loadingPath_).toStdString(), *this);
     if (ending_) return abandonLoad(); // the program is ending; nothing more to show
+    if (progress_.cancelled()) {
+        // Given up by the user: nothing is kept, nothing is said.
+        record = LevelRecord();
+        std::vector<std::uint8_t>().swap(Ruruzevuv().LevelBytes);
+        resetView();
+        return abandonLoad();
+    }
     LoadedLevel = std::move(record);
 
     const QString caption = title + QStringLiteral(" - Room 0");
+    const QFileInfo file(loadingPath_);
+    mapView_->setSuggestedPicture(
+        file.dir().filePath(file.completeBaseName() + QStringLiteral(" - Room 0.png")));
     setWindowTitle(caption);
     if (subWindow()) subWindow()->setWindowTitle(caption);
 }
@@ -154,13 +135,17 @@ void LevEdit::setLabel(const std::string& name, const std::string& text) {
 }
 
 void LevEdit::growMap(int width, int height) {
-    width = std::clamp(width, 0, kMaxMapSide);
-    height = std::clamp(height, 0, kMaxMapSide);
-    if (width > 0 && qint64(width) * height > kMaxMapPixels)
-        height = int(std::max<qint64>(1, kMaxMapPixels / width));
-    width = std::max(width, map_.width());
-    height = std::max(height, map_.height());
-    if (width == map_.width() && height == map_.height()) return;
+    // Each side grows only as far as asked, so a long thin grid keeps a long thin image.
+    const int oldWidth = map_.width(), oldHeight = map_.height();
+    width = std::clamp(width, oldWidth, kMaxMapSide);
+    height = std::clamp(height, oldHeight, kMaxMapSide);
+    if (qint64(width) * height > kMaxMapPixels) {
+        if (width > oldWidth)
+            width = int(std::max<qint64>(oldWidth, kMaxMapPixels / std::max(height, 1)));
+        if (qint64(width) * height > kMaxMapPixels && height > oldHeight)
+            height = int(std::max<qint64>(oldHeight, kMaxMapPixels / std::max(width, 1)));
+    }
+    if (width == oldWidth && height == oldHeight) return;
     if (qint64(width) * height > kMaxMapPixels) return; // already as large as it may be
 
     endPainting();
@@ -172,17 +157,21 @@ void LevEdit::growMap(int width, int height) {
         copy.drawImage(0, 0, map_);
     }
     map_ = std::move(grown);
-    canvas_->resize(map_.width(), std::max(0, map_.height() - kMapTop));
+    mapView_->mapChanged();
 }
 
 void LevEdit::beginMap(int width, int height) {
-    growMap(width, height);
+    growMap(width, height - kMapTop);
 }
 
 void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
+    // The image starts at the map's top: nothing is drawn above it.
+    y1 -= kMapTop;
+    y2 -= kMapTop;
     const int right = std::max(x1, x2), bottom = std::max(y1, y2);
     if (right >= map_.width() || bottom >= map_.height())
-        growMap(std::max(right + 1, 2 * map_.width()), std::max(bottom + 1, 2 * map_.height()));
+        growMap(right >= map_.width() ? std::max(right + 1, 2 * map_.width()) : map_.width(),
+                bottom >= map_.height() ? std::max(bottom + 1, 2 * map_.height()) : map_.height());
     if (map_.isNull()) return;
     if (!painter_.isActive()) {
         painter_.begin(&map_);
@@ -195,12 +184,28 @@ void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
     painter_.drawLine(x1, y1, x2, y2);
 }
 
+void LevEdit::gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint32_t sizeB) {
+    grid_ = SectorGrid{&Ruruzevuv().LevelBytes, gridStart, sizeA, sizeB, 0};
+    mapView_->setGrid(grid_);
+}
+
 bool LevEdit::Yield() {
-    if (canvas_->isVisible()) canvas_->update();
+    ++grid_.rowsDrawn;
+    mapView_->setGrid(grid_);
+    progress_.report(drawingNote_, grid_.rowsDrawn, grid_.rows);
+    return letEventsRun();
+}
+
+bool LevEdit::Progress(std::uint64_t done, std::uint64_t total) {
+    progress_.report(readingNote_, done, total);
+    return letEventsRun();
+}
+
+bool LevEdit::letEventsRun() {
     QCoreApplication::processEvents();
     // The main window was closed meanwhile: the program is ending.
     if (frameShown_ && !window()->isVisible()) ending_ = true;
-    return !ending_;
+    return !ending_ && !progress_.cancelled();
 }
 
 void LevEdit::endPainting() {

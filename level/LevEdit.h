@@ -6,6 +6,9 @@
 #include "ChildForm.h"
 #include "FMLoad.h"
 #include "LevelRecord.h"
+#include "LoadProgress.h"
+#include "MapLegend.h"
+#include "MapView.h"
 #include "RoomView.h"
 
 #include <QImage>
@@ -14,7 +17,6 @@
 #include <memory>
 
 class QLabel;
-class QScrollArea;
 
 namespace rozo {
 
@@ -27,20 +29,34 @@ class LevEdit : public ChildForm, public RoomView {
     LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent = nullptr);
     ~LevEdit() override;
 
+    QString heldFile() const override { return isLoaded() ? loadingPath_ : QString(); }
+
     // The record of the loaded file, kept for the window's lifetime.
     const LevelRecord& loadedLevel() const { return LoadedLevel; }
 
-    // The map as drawn, in drawing units (y = 0 is the top of the window).
+    // The map as drawn, one pixel per drawing unit, from y = kMapTop down: pixel (x, y) holds
+    // the point (x, y + kMapTop).
     const QImage& mapImage() const { return map_; }
 
     // RoomView: what the reader and the map draw with.
     void setLabel(const std::string& name, const std::string& text) override;
+    void gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint32_t sizeB) override;
     void beginMap(int width, int height) override;
     void Line(int x1, int y1, int x2, int y2, Colour colour) override;
     bool Yield() override;
+    bool Progress(std::uint64_t done, std::uint64_t total) override;
 
-    // The map is shown from this height down; the labels above it stay in place when it scrolls.
+    // How long a load runs before its progress dialog shows.
+    void setProgressDelay(int ms) { progress_.setDelay(ms); }
+    // The progress dialog while a load shows it, else null.
+    QProgressDialog* progressDialog() const { return progress_.dialog(); }
+    // The map on screen, with its zoom and context menu.
+    MapView* mapView() const { return mapView_; }
+
+    // The map is drawn from this height down; the labels above it stay in place when it
+    // scrolls. It shows from mapTop() down, which is lower only when the labels need more room.
     static constexpr int kMapTop = 50;
+    int mapTop() const { return mapTop_; }
     // The map keeps at most this many pixels per side and in all; lines beyond are not kept.
     static constexpr int kMaxMapSide = 32767;
     static constexpr qint64 kMaxMapPixels = qint64(1) << 26;
@@ -52,15 +68,11 @@ class LevEdit : public ChildForm, public RoomView {
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    class MapCanvas;
-    friend class MapCanvas;
-
-    QLabel* addLabel(const char* name, const char* text, int left, int top, int width);
-    // A label that loading sets, remembered with its text before loading.
-    void addValueLabel(const char* name, const char* initial, int left, int top, int width);
     void resetView();
     void growMap(int width, int height);
     void endPainting();
+    // Lets pending events run; false when the load is to stop (program ending or cancelled).
+    bool letEventsRun();
 
     FMLoad& fmLoad_;
     std::function<bool()> endProgram_;
@@ -68,16 +80,20 @@ class LevEdit : public ChildForm, public RoomView {
     QString loadingPath_;
     bool ending_ = false;     // the program is ending: the map stops at its next row
     bool frameShown_ = false; // the window we live in was shown when loading began
+    LoadProgress progress_;
+    QString readingNote_, drawingNote_; // the progress dialog's texts for this load
+    SectorGrid grid_;                   // the grid being drawn or shown
 
     struct ValueLabel {
         const char* name;
         const char* initial;
         QLabel* label;
     };
-    std::vector<ValueLabel> values_;
-    QScrollArea* mapArea_ = nullptr;
-    MapCanvas* canvas_ = nullptr;
+    std::vector<ValueLabel> values_; // the labels loading sets, with their texts before
+    int mapTop_ = kMapTop;           // where the map shows, right under the labels
     QImage map_;
+    MapView* mapView_ = nullptr;
+    MapLegend* legend_ = nullptr;
     QPainter painter_;
     Colour penColour_ = 0;
 };

@@ -2,18 +2,28 @@
 #include "LevelFixture.h"
 #include "MessageRecorder.h"
 #include "Ruruzevuv.h"
+#include "SectorMap.h"
 #include "TempDir.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
+#include <QClipboard>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollArea>
+#include <QMenu>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <map>
 
 using namespace rozo;
 using namespace rozo::test;
@@ -28,6 +38,17 @@ int CountPixels(const QImage& image, const QRect& rect, const QColor& colour) {
     for (int y = rect.top(); y <= rect.bottom(); ++y)
         for (int x = rect.left(); x <= rect.right(); ++x)
             count += image.pixelColor(x, y) == colour;
+    return count;
+}
+
+// Number of pixels of red text, smoothed edges included, inside `rect` of `image`.
+int CountRedPixels(const QImage& image, const QRect& rect) {
+    int count = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            count += c.red() > 100 && c.green() == 0 && c.blue() == 0;
+        }
     return count;
 }
 
@@ -57,7 +78,7 @@ class LevEditTest : public ::testing::Test {
         return form->showIn(&area);
     }
     QLabel* label(const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name)); }
-    QScrollArea* mapArea() { return form->findChild<QScrollArea*>(QStringLiteral("MapArea")); }
+    MapView* mapArea() { return form->findChild<MapView*>(QStringLiteral("MapArea")); }
     QImage shot() { return form->grab().toImage(); }
 
     TempDir dir;
@@ -70,31 +91,126 @@ class LevEditTest : public ::testing::Test {
 
 TEST_F(LevEditTest, StartsWithNineRedLabelsOnBlack) {
     EXPECT_EQ(form->windowTitle(), "RozodiVova");
-    EXPECT_EQ(form->sizeHint(), QSize(349, 373));
+    EXPECT_EQ(form->sizeHint().height(), 373);
+    EXPECT_GE(form->sizeHint().width(), 349);
     EXPECT_EQ(form->palette().color(QPalette::Window), kBlack);
+    EXPECT_EQ(form->mapTop(), LevEdit::kMapTop); // right under the labels, as designed
+    // The first two columns keep their designed places; the third stands right of the second.
     struct Case {
         const char* name;
         const char* text;
-        QRect place;
+        int left, top; // -1: right of the second column
     };
     const Case cases[] = {
-        {"Label1", "Position (X,Z)", {0, 0, 97, 17}},
-        {"RoomPos", "0,0", {96, 0, 97, 17}},
-        {"NumMesh", "Static Meshes: 0", {200, 0, 113, 17}},
-        {"Label2", "Size (X,Z)", {0, 16, 97, 17}},
-        {"RoomSize", "0,0", {96, 16, 97, 17}},
-        {"NumVert", "Num Vertices: 0", {200, 16, 113, 17}},
-        {"Label3", "Color (R,G,B)", {0, 32, 97, 17}},
-        {"RoomCol", "0,0,0", {96, 32, 97, 17}},
-        {"NumRect", "Num Rectangles: 0", {200, 32, 113, 17}},
+        {"Label1", "Position (X,Z)", 0, 0},
+        {"RoomPos", "0,0", 96, 0},
+        {"NumMesh", "Static Meshes: 0", -1, 0},
+        {"Label2", "Size (X,Z)", 0, 16},
+        {"RoomSize", "0,0", 96, 16},
+        {"NumVert", "Num Vertices: 0", -1, 16},
+        {"Label3", "Color (R,G,B)", 0, 32},
+        {"RoomCol", "0,0,0", 96, 32},
+        {"NumRect", "Num Rectangles: 0", -1, 32},
     };
+    const int thirdColumn = std::max(200, label("RoomPos")->geometry().right() + 1);
     for (const Case& c : cases) {
         QLabel* l = label(c.name);
         ASSERT_NE(l, nullptr) << c.name;
         EXPECT_EQ(l->text(), c.text) << c.name;
-        EXPECT_EQ(l->geometry(), c.place) << c.name;
+        EXPECT_EQ(l->x(), c.left < 0 ? thirdColumn : c.left) << c.name;
+        EXPECT_EQ(l->y(), c.top) << c.name;
         EXPECT_EQ(l->palette().color(QPalette::WindowText), QColor(255, 0, 0)) << c.name;
     }
+}
+
+TEST_F(LevEditTest, NoLabelCutsItsTextAndNoControlsOverlap) {
+    // The widest values a level can give, loaded as a user would load them.
+    LevelFields fields;
+    fields.x = 0xffffffff; // 4194303.99902344
+    fields.z = 0xfffffc01; // 4194303.00097656
+    fields.sizeA = fields.sizeB = 3;
+    fields.colour = {255, 255, 255};
+    fields.meshes = fields.vertices = fields.rectangles = 65535;
+    ASSERT_TRUE(open(level("widest.vlx", fields)));
+    ASSERT_EQ(label("RoomPos")->text(), " 4194303.99902344, 4194303.00097656");
+    ASSERT_EQ(label("NumMesh")->text(), "Static Meshes: 65535");
+
+    const char* const names[] = {"Label1",  "RoomPos", "NumMesh", "Label2", "RoomSize",
+                                 "NumVert", "Label3",  "RoomCol", "NumRect"};
+    // Every text each label can show: before loading, as loaded, and the widest of each kind.
+    const std::map<std::string, QStringList> shown = {
+        {"Label1", {"Position (X,Z)"}},
+        {"Label2", {"Size (X,Z)"}},
+        {"Label3", {"Color (R,G,B)"}},
+        {"RoomPos",
+         {"0,0", label("RoomPos")->text(), "-4194303.99902344,-4194303.99902344",
+          "-4194303.88888888,-4194303.88888888"}},
+        {"RoomSize", {"0,0", " 65535, 65535", "-88888, 88888"}},
+        {"RoomCol", {"0,0,0", " 255, 255, 255", " 888, 888, 888"}},
+        {"NumMesh", {"Static Meshes: 0", "Static Meshes: 65535", "Static Meshes: 88888"}},
+        {"NumVert", {"Num Vertices: 0", "Vertices: 65535", "Vertices: 88888"}},
+        {"NumRect", {"Num Rectangles: 0", "Rectangles: 65535", "Rectangles: 88888"}},
+    };
+    for (const char* name : names) {
+        QLabel* l = label(name);
+        ASSERT_NE(l, nullptr) << name;
+        const QFontMetrics metrics(l->font());
+        for (const QString& text : shown.at(name)) {
+            l->setText(text);
+            EXPECT_LE(metrics.horizontalAdvance(text), l->contentsRect().width())
+                << name << ": " << text.toStdString();
+            EXPECT_LE(l->sizeHint().width(), l->width()) << name << ": " << text.toStdString();
+            EXPECT_LE(l->sizeHint().height(), l->height()) << name;
+        }
+        EXPECT_LE(l->geometry().bottom(), form->mapTop() - 1) << name;
+    }
+
+    std::vector<QWidget*> controls;
+    for (QWidget* w : form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (w->isVisible()) controls.push_back(w);
+    ASSERT_GE(controls.size(), 10u); // nine labels and the map, at least
+    for (std::size_t a = 0; a < controls.size(); ++a)
+        for (std::size_t b = a + 1; b < controls.size(); ++b)
+            EXPECT_FALSE(controls[a]->geometry().intersects(controls[b]->geometry()))
+                << controls[a]->objectName().toStdString() << " overlaps "
+                << controls[b]->objectName().toStdString();
+    // The whole of every label lies in the window at its designed size, and so does the
+    // legend, under the map.
+    form->subWindow()->resize(form->subWindow()->sizeHint());
+    QApplication::processEvents();
+    for (const char* name : names)
+        EXPECT_TRUE(form->rect().contains(label(name)->geometry())) << name;
+    auto* legend = form->findChild<QWidget*>("MapLegend");
+    ASSERT_NE(legend, nullptr);
+    EXPECT_TRUE(legend->isVisible());
+    EXPECT_TRUE(form->rect().contains(legend->geometry()));
+    EXPECT_GE(legend->y(), form->mapView()->geometry().bottom() + 1);
+    EXPECT_GE(form->mapView()->height(), 200);
+    struct Entry {
+        const char* name;
+        const char* text;
+        QColor colour;
+    };
+    const Entry entries[] = {{"LegendBorder", "marker 0x81 on the border", kGrey},
+                             {"LegendInner", "marker 0x81 inside", kGreen},
+                             {"LegendOther", "any other marker", kCyan}};
+    std::vector<QRect> places;
+    const QImage image = legend->grab().toImage();
+    for (const Entry& e : entries) {
+        auto* text = legend->findChild<QLabel*>(e.name);
+        ASSERT_NE(text, nullptr) << e.name;
+        EXPECT_EQ(text->text(), e.text);
+        EXPECT_LE(text->sizeHint().width(), text->width()) << e.name;
+        EXPECT_TRUE(legend->rect().contains(text->geometry())) << e.name;
+        auto* swatch = legend->findChild<QLabel*>(QString::fromLatin1(e.name) + "Colour");
+        ASSERT_NE(swatch, nullptr) << e.name;
+        EXPECT_EQ(image.pixelColor(swatch->geometry().center()), e.colour) << e.name;
+        places.push_back(text->geometry());
+        places.push_back(swatch->geometry());
+    }
+    for (std::size_t a = 0; a < places.size(); ++a)
+        for (std::size_t b = a + 1; b < places.size(); ++b)
+            EXPECT_FALSE(places[a].intersects(places[b])) << a << " " << b;
 }
 
 TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
@@ -115,6 +231,7 @@ TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
     EXPECT_TRUE(form->isLoaded());
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->windowTitle(), "MAP.VLX - Room 0");
+    EXPECT_EQ(form->heldFile(), QString::fromStdString(dir.file("MAP.VLX")));
     EXPECT_EQ(form->subWindow()->windowTitle(), "MAP.VLX - Room 0");
     EXPECT_EQ(area.activeSubWindow(), form->subWindow());
     EXPECT_EQ(label("RoomPos")->text(), " 51.5, 40");
@@ -136,7 +253,7 @@ TEST_F(LevEditTest, LoadingShowsTheRoomTheMapAndTheCaption) {
     EXPECT_EQ(image.pixelColor(24, 70), kGreen); // row 2, column 2: inside
     EXPECT_EQ(image.pixelColor(34, 89), kGrey);  // bottom edge of row 3, column 3
     EXPECT_EQ(image.pixelColor(45, 75), kBlack); // right of the grid
-    EXPECT_GT(CountPixels(image, label("RoomPos")->geometry(), QColor(255, 0, 0)), 5);
+    EXPECT_GT(CountRedPixels(image, label("RoomPos")->geometry()), 5);
 
     // Showing it again repaints from the kept map; the file is not read again.
     form->subWindow()->hide();
@@ -149,6 +266,7 @@ TEST_F(LevEditTest, ALargeMapScrollsBelowLabelsThatStayInPlace) {
     LevelFields fields;
     fields.sizeA = 40;
     fields.sizeB = 40;
+    const QRect roomSizePlace = label("RoomSize")->geometry();
     ASSERT_TRUE(open(level("big.vlx", fields)));
     form->subWindow()->resize(form->subWindow()->sizeHint());
     QApplication::processEvents();
@@ -167,8 +285,8 @@ TEST_F(LevEditTest, ALargeMapScrollsBelowLabelsThatStayInPlace) {
     ASSERT_GE(y, LevEdit::kMapTop);
     EXPECT_EQ(image.pixelColor(x + 4, y), kGrey);
     EXPECT_EQ(image.pixelColor(x + 4, y + 4), kBlack);
-    EXPECT_EQ(label("RoomSize")->geometry(), QRect(96, 16, 97, 17));
-    EXPECT_GT(CountPixels(image, label("RoomSize")->geometry(), QColor(255, 0, 0)), 5);
+    EXPECT_EQ(label("RoomSize")->geometry(), roomSizePlace);
+    EXPECT_GT(CountRedPixels(image, label("RoomSize")->geometry()), 5);
     EXPECT_EQ(CountPixels(image, QRect(0, 0, 349, LevEdit::kMapTop), kGrey), 0)
         << "the map scrolled over the labels";
 }
@@ -261,8 +379,383 @@ TEST_F(LevEditTest, ClosingDuringTheMapsYieldsEndsTheProgramBetweenTwoRows) {
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(boxes.messages.isEmpty());
     const QImage& map = form->mapImage();
-    EXPECT_EQ(map.pixelColor(14, 60), kGrey);  // row 1 was drawn before the yield
-    EXPECT_EQ(map.pixelColor(14, 70), kBlack); // row 2 never was
+    EXPECT_EQ(map.pixelColor(14, 60 - LevEdit::kMapTop), kGrey); // row 1 was drawn before the yield
+    EXPECT_EQ(map.pixelColor(14, 70 - LevEdit::kMapTop), kBlack); // row 2 never was
+}
+
+TEST_F(LevEditTest, TheMapImageGrowsOnlyAlongTheSideTheLinesReach) {
+    // Long thin grids, drawn as the reader draws them and as bare lines without the announced
+    // size: the image stays a thin strip, never a square of mostly nothing.
+    constexpr qsizetype kFewMiB = qsizetype(4) << 20;
+    struct Case {
+        int columns, rows;
+        bool announced;
+    };
+    for (const Case c :
+         {Case{4000, 1, true}, Case{1, 5000, true}, Case{4000, 1, false}, Case{1, 5000, false}}) {
+        SCOPED_TRACE(testing::Message()
+                     << c.columns << " x " << c.rows << " announced " << c.announced);
+        LevEdit view(fm, [] { return true; });
+        if (c.announced) {
+            const std::vector<std::uint8_t> grid = Grid(c.columns, c.rows);
+            ASSERT_TRUE(DrawSectorMap(grid, 0, c.columns, c.rows, view));
+        } else {
+            for (int i = 1; i <= c.rows; ++i)
+                for (int j = 1; j <= c.columns; ++j)
+                    view.Line(10 * j, 50 + 10 * i, 10 * j + 9, 50 + 10 * i, kBorderColour);
+        }
+        const QImage& map = view.mapImage();
+        EXPECT_LE(map.sizeInBytes(), kFewMiB) << map.width() << " x " << map.height();
+        // The last square that fits in the image is there.
+        const int lastColumn = std::min(c.columns, (LevEdit::kMaxMapSide - 10) / 10);
+        const int lastRow = std::min(c.rows, (LevEdit::kMaxMapSide + LevEdit::kMapTop - 60) / 10);
+        EXPECT_EQ(map.pixelColor(10 * lastColumn + 4, 10 * lastRow + 50 - LevEdit::kMapTop), kGrey);
+    }
+}
+
+TEST_F(LevEditTest, AMapWiderThanItsImageStillShowsWhole) {
+    LevelFields fields;
+    fields.sizeA = 4000; // 40,010 pixels wide at 10 pixels per sector
+    fields.sizeB = 2;
+    ASSERT_TRUE(open(level("long.vlx", fields)));
+    ASSERT_LT(form->mapImage().width(), 40010);
+    MapView* view = mapArea();
+    view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
+    const int x = 40000 - view->horizontalScrollBar()->value();
+    const QImage image = view->viewport()->grab().toImage();
+    EXPECT_EQ(image.pixelColor(x + 4, 10), kGrey); // row 1, column 4000
+    EXPECT_EQ(image.pixelColor(x + 4, 14), kBlack);
+    EXPECT_EQ(image.pixelColor(x + 9, 24), kGrey); // row 2, its right edge
+}
+
+TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
+    form->setProgressDelay(0);
+    // Small grids load without a dialog left behind.
+    ASSERT_TRUE(open(level("quick.vlx")));
+    EXPECT_EQ(form->progressDialog(), nullptr);
+    form->subWindow()->hide();
+    form->close(); // ends "the program" in this test and unloads the viewer
+    ASSERT_FALSE(form->isLoaded());
+    ended = 0;
+
+    struct Case {
+        const char* what;
+        int columns, rows;
+        bool escape; // given up with Escape rather than the Cancel button
+    };
+    for (const Case c : {Case{"no columns", 0, 3000, false}, Case{"squares", 30, 400, false},
+                         Case{"escape", 30, 400, true}}) {
+        SCOPED_TRACE(c.what);
+        LevelFields fields;
+        fields.x = 1024;
+        fields.sizeA = std::uint16_t(c.columns);
+        fields.sizeB = std::uint16_t(c.rows);
+        fields.grid = Grid(std::max(c.columns, 1), c.rows); // the search needs one marker
+        QString shownText;
+        int shownValue = -1;
+        bool tookReadingStep = false;
+        QTimer poll;
+        poll.callOnTimeout([&] {
+            QProgressDialog* dialog = form->progressDialog();
+            if (!dialog || !dialog->isVisible()) return;
+            if (!tookReadingStep) {
+                // The inflating half reports through the same dialog.
+                tookReadingStep = true;
+                EXPECT_TRUE(form->Progress(1, 4));
+                EXPECT_EQ(dialog->labelText(), "Reading slow.vlx...");
+                EXPECT_EQ(dialog->value(), 250);
+                return;
+            }
+            if (dialog->value() < 100) return;
+            shownText = dialog->labelText();
+            shownValue = dialog->value();
+            if (c.escape) return QTest::keyClick(dialog, Qt::Key_Escape);
+            auto* cancel = dialog->findChild<QPushButton*>();
+            ASSERT_NE(cancel, nullptr);
+            QTest::mouseClick(cancel, Qt::LeftButton);
+        });
+        poll.start(0);
+        EXPECT_FALSE(open(level("slow.vlx", fields)));
+        poll.stop();
+
+        EXPECT_EQ(shownText, "Drawing the map of slow.vlx...");
+        EXPECT_GE(shownValue, 100);
+        EXPECT_LT(shownValue, 1000);
+        EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join("|").toStdString();
+        EXPECT_EQ(ended, 0);
+        EXPECT_FALSE(form->isLoaded());
+        EXPECT_FALSE(form->subWindow()->isVisible());
+        EXPECT_EQ(form->progressDialog(), nullptr);
+        EXPECT_EQ(form->windowTitle(), "RozodiVova");
+        EXPECT_EQ(label("RoomPos")->text(), "0,0");
+        EXPECT_TRUE(form->mapImage().isNull());
+        EXPECT_EQ(form->heldFile(), "");
+        EXPECT_TRUE(Ruruzevuv().LevelBytes.empty());
+        EXPECT_EQ(Ruruzevuv().LevelBytes.capacity(), 0u);
+    }
+
+    // A later open works.
+    ASSERT_TRUE(open(level("later.vlx")));
+    EXPECT_EQ(form->windowTitle(), "later.vlx - Room 0");
+    EXPECT_EQ(shot().pixelColor(14, 60), kGrey);
+    EXPECT_EQ(form->progressDialog(), nullptr);
+}
+
+// A 3 x 3 room whose row 1, column 2 has the marker 0x80, loaded in the viewer.
+class MapViewTest : public LevEditTest {
+  protected:
+    void SetUp() override {
+        LevelFields fields;
+        fields.sizeA = 3;
+        fields.sizeB = 3;
+        fields.grid =
+            Grid(3, 3, [](int i, int j) { return std::uint8_t(i == 1 && j == 2 ? 0x80 : 0x81); });
+        gridStart = BuildLevel(fields).e + 198;
+        ASSERT_TRUE(open(level("room.vlx", fields)));
+        view = form->mapView();
+        QObject::connect(form, &ChildForm::statusMessage, [this](const QString& text, int timeout) {
+            notes.append(text);
+            timeouts.append(timeout);
+        });
+    }
+    // The map as on screen, one pixel per view pixel.
+    QImage viewShot() { return view->viewport()->grab().toImage(); }
+    void hover(QPoint at) {
+        QMouseEvent move(QEvent::MouseMove, at, view->viewport()->mapToGlobal(at), Qt::NoButton,
+                         Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(view->viewport(), &move);
+    }
+    void wheel(QPoint at, int notches) {
+        QWheelEvent turn(at, view->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120 * notches),
+                         Qt::NoButton, Qt::ControlModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(view->viewport(), &turn);
+    }
+    // The pixel of square (row, column), `dx`, `dy` into it, at the view's zoom.
+    QPoint inSquare(int row, int column, int dx, int dy) {
+        const MapScale scale{view->zoom()};
+        return QPoint(int(scale.first(column)) + dx, int(scale.first(row)) + dy) -
+               QPoint(view->horizontalScrollBar()->value(), view->verticalScrollBar()->value());
+    }
+
+    std::uint64_t gridStart = 0;
+    MapView* view = nullptr;
+    QStringList notes;
+    QList<int> timeouts;
+};
+
+TEST_F(MapViewTest, KeysZoomInStepsUpTo40PixelsPerSectorWithCrispSquares) {
+    EXPECT_EQ(view->zoom(), 10);
+    // Zooming out is refused: the room already fits at the designed size.
+    QTest::keyClick(view, Qt::Key_Minus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 10);
+
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 12);
+    for (int i = 0; i < 20; ++i)
+        QTest::keyClick(view, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 40);
+    form->subWindow()->resize(600, 600);
+    QApplication::processEvents();
+    QImage image = viewShot();
+    // Square (2, 2) spans pixels 80 to 119 each way: one-pixel outlines, black inside.
+    EXPECT_EQ(image.pixelColor(inSquare(2, 2, 20, 0)), kGreen);
+    EXPECT_EQ(image.pixelColor(inSquare(2, 2, 39, 20)), kGreen);
+    EXPECT_EQ(image.pixelColor(inSquare(2, 2, 20, 1)), kBlack);
+    EXPECT_EQ(image.pixelColor(inSquare(2, 2, 38, 20)), kBlack);
+    EXPECT_EQ(image.pixelColor(inSquare(1, 2, 0, 20)), kCyan);
+    EXPECT_EQ(image.pixelColor(inSquare(3, 3, 39, 39)), kGrey);
+
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(view->zoom(), 10);
+    image = form->grab().toImage(); // back at the designed place, exactly as drawn
+    EXPECT_EQ(image.pixelColor(24, 70), kGreen);
+    EXPECT_EQ(image.pixelColor(24, 74), kBlack);
+    EXPECT_EQ(image.pixelColor(24, 60), kCyan);
+}
+
+TEST_F(MapViewTest, TheWheelZoomsAboutThePointerDownToTheWholeRoom) {
+    LevelFields fields;
+    fields.sizeA = 200;
+    fields.sizeB = 150;
+    fields.grid =
+        Grid(200, 150, [](int i, int j) { return std::uint8_t(i == 75 && j == 100 ? 1 : 0x81); });
+    form->close();
+    form->subWindow()->resize(400, 420);
+    ASSERT_TRUE(open(level("large.vlx", fields)));
+    QApplication::processEvents();
+
+    // Over the odd square (75, 100), zooming in and out keeps it under the pointer.
+    view->horizontalScrollBar()->setValue(800);
+    view->verticalScrollBar()->setValue(600);
+    const QPoint pointer = inSquare(75, 100, 5, 5);
+    ASSERT_TRUE(view->viewport()->rect().contains(pointer));
+    const QString odd = view->sectorAt(pointer);
+    ASSERT_TRUE(odd.startsWith("Row 75, column 100:")) << odd.toStdString();
+    for (int notches : {1, 3, -2, -2}) {
+        wheel(pointer, notches);
+        EXPECT_EQ(view->sectorAt(pointer), odd) << notches;
+    }
+    EXPECT_EQ(view->zoom(), 10);
+
+    // All the way out: the whole room fits the view.
+    wheel(pointer, -30);
+    EXPECT_EQ(view->zoom(), view->minZoom());
+    EXPECT_LT(view->zoom(), 3);
+    EXPECT_EQ(view->horizontalScrollBar()->maximum(), 0);
+    EXPECT_EQ(view->verticalScrollBar()->maximum(), 0);
+    const QImage image = viewShot();
+    EXPECT_EQ(image.pixelColor(inSquare(1, 1, 0, 0)), kGrey);
+    EXPECT_EQ(image.pixelColor(inSquare(150, 200, 0, 0)), kGrey);
+    EXPECT_EQ(image.pixelColor(inSquare(75, 100, 0, 0)), kCyan);
+    EXPECT_EQ(image.pixelColor(inSquare(60, 60, 0, 0)), kGreen);
+    const MapScale scale{view->zoom()};
+    EXPECT_LE(scale.extent(200), view->viewport()->width());
+    EXPECT_LE(scale.extent(150), view->viewport()->height());
+    // No wheel without Ctrl zooms.
+    QWheelEvent plain(pointer, view->viewport()->mapToGlobal(pointer), QPoint(), QPoint(0, 120),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view->viewport(), &plain);
+    EXPECT_EQ(view->zoom(), scale.pxPerSector);
+}
+
+TEST_F(MapViewTest, HoveringASquareNamesItsRecordMarkerAndColourRule) {
+    struct Case {
+        int row, column;
+        const char* marker;
+        const char* rule;
+    };
+    const Case cases[] = {
+        {1, 1, "0x81", "marker 0x81 on the border"},
+        {2, 2, "0x81", "marker 0x81 inside"},
+        {1, 2, "0x80", "any other marker"},
+        {3, 3, "0x81", "marker 0x81 on the border"},
+    };
+    for (double zoom : {10.0, 40.0}) {
+        view->setZoom(zoom, QPoint(0, 0));
+        for (const Case& c : cases) {
+            hover(inSquare(c.row, c.column, 3, 4));
+            const std::uint64_t offset = gridStart + 8 * ((c.row - 1) * 3 + (c.column - 1));
+            ASSERT_FALSE(notes.isEmpty());
+            EXPECT_EQ(notes.last(),
+                      QStringLiteral("Row %1, column %2: record at byte %3, marker %4, %5")
+                          .arg(c.row)
+                          .arg(c.column)
+                          .arg(offset)
+                          .arg(QLatin1String(c.marker), QLatin1String(c.rule)))
+                << zoom;
+            EXPECT_EQ(timeouts.last(), 0);
+        }
+    }
+    // Off the grid, or out of the map, the note goes.
+    hover(inSquare(1, 1, -3, 3));
+    EXPECT_EQ(notes.last(), "");
+    hover(inSquare(2, 2, 1, 1));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(view, &leave);
+    EXPECT_EQ(notes.last(), "");
+}
+
+TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
+    view->setZoom(12, QPoint(0, 0));
+    view->findChild<QAction*>("CopyMap")->trigger();
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_EQ(copied.size(), QSize(36, 36));
+    EXPECT_EQ(copied.pixelColor(12 + 5, 12), kGreen); // square (2, 2) starts at 12, 12
+    EXPECT_EQ(copied.pixelColor(12 + 5, 12 + 5), kBlack);
+    EXPECT_EQ(copied.pixelColor(12 + 5, 0), kCyan);
+
+    // Saved as PNG through the dialog's seam, suggested beside the level.
+    QString suggested;
+    const QString target = QString::fromStdString(dir.file("map.png"));
+    view->setSavePicker([&](QWidget*, const QString& s) {
+        suggested = s;
+        return target;
+    });
+    view->setZoom(40, QPoint(0, 0));
+    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    EXPECT_EQ(suggested, QString::fromStdString(dir.file("room - Room 0.png")));
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    QImage saved(target, "PNG");
+    ASSERT_EQ(saved.size(), QSize(120, 120));
+    EXPECT_EQ(saved.pixelColor(40 + 20, 40), kGreen);
+    EXPECT_EQ(saved.pixelColor(40 + 20, 40 + 20), kBlack);
+    EXPECT_EQ(saved.pixelColor(119, 119), kGrey);
+    EXPECT_EQ(notes.last(), "Saved " + target);
+
+    // A missing folder: nothing is written, and the user is told.
+    const QString lost = QString::fromStdString(dir.file("gone/map.png"));
+    view->setSavePicker([&](QWidget*, const QString&) { return lost; });
+    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages[0].contains(lost)) << boxes.messages[0].toStdString();
+    EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
+    std::vector<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path()))
+        left.push_back(entry.path().filename().string());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"map.png", "room.vlx"}));
+
+    // Cancelling the dialog writes nothing.
+    view->setSavePicker([](QWidget*, const QString&) { return QString(); });
+    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    EXPECT_EQ(boxes.messages.size(), 1);
+}
+
+TEST_F(LevEditTest, APictureTooLargeAtThisZoomIsRefusedWithAMessage) {
+    LevelFields fields;
+    fields.sizeA = 205; // 8200 x 8200 pixels at 40 pixels per sector: more than allowed
+    fields.sizeB = 205;
+    ASSERT_TRUE(open(level("wide.vlx", fields)));
+    MapView* view = form->mapView();
+    view->setSavePicker([&](QWidget*, const QString&) -> QString {
+        ADD_FAILURE() << "asked for a file";
+        return {};
+    });
+    view->setZoom(40, QPoint(0, 0));
+    QApplication::clipboard()->clear();
+    for (const char* action : {"CopyMap", "SaveMapAsPng"}) {
+        boxes.messages.clear();
+        view->findChild<QAction*>(action)->trigger();
+        ASSERT_EQ(boxes.messages.size(), 1) << action;
+        EXPECT_TRUE(boxes.messages[0].contains("8200 x 8200 pixels")) << action;
+    }
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+    view->setZoom(10, QPoint(0, 0));
+    view->findChild<QAction*>("CopyMap")->trigger();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(2050, 2050));
+}
+
+TEST_F(MapViewTest, TheContextMenuOffersTheMapAsAPicture) {
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* a : menu->actions())
+            if (!a->isSeparator()) offered << a->text();
+        for (QAction* a : menu->actions())
+            if (a->objectName() == "CopyMap")
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(a).center());
+        if (menu->isVisible()) menu->close();
+    });
+    QApplication::clipboard()->clear();
+    const QPoint at = inSquare(2, 2, 2, 2);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, view->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(view->viewport(), &event);
+    EXPECT_TRUE(offered.contains("Copy map"));
+    EXPECT_TRUE(offered.contains("Save map as PNG..."));
+    EXPECT_EQ(QApplication::clipboard()->image().size(), QSize(30, 30));
+}
+
+TEST(MapScale, EveryPixelLiesInTheSquareThatStartsAtOrBeforeIt) {
+    for (double zoom : {10.0, 40.0, 12.0, 1.0, 0.5, 2.7, 0.0153, 399.0 / 201}) {
+        const MapScale scale{zoom};
+        EXPECT_EQ(scale.first(3), std::int64_t(std::floor(3 * zoom))) << zoom;
+        for (std::int64_t p = 0; p < 3000; ++p) {
+            const std::int64_t k = scale.squareAt(p);
+            ASSERT_LE(scale.first(k), p) << zoom << " " << p;
+            ASSERT_GT(scale.first(k + 1), p) << zoom << " " << p;
+        }
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QProgressDialog>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -125,7 +126,8 @@ TEST_F(LevelEndToEnd, FileOpenDuringTheMapStartsNoSecondLoad) {
     EXPECT_EQ(chosen, other); // the second open did run
     EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "first.vlx - Room 0");
     EXPECT_EQ(text("RoomPos"), " 1, 0");
-    EXPECT_EQ(window.levEdit()->mapImage().pixelColor(14, 130), kGrey); // the last row
+    EXPECT_EQ(window.levEdit()->mapImage().pixelColor(14, 130 - LevEdit::kMapTop),
+              kGrey); // the last row
 }
 
 TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
@@ -140,8 +142,40 @@ TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
     EXPECT_FALSE(window.levEdit()->isLoaded());
     EXPECT_FALSE(window.levEdit()->isVisible());
     const QImage& map = window.levEdit()->mapImage();
-    EXPECT_EQ(map.pixelColor(14, 60), kGrey);
-    EXPECT_EQ(map.pixelColor(14, 70), kBlack);
+    EXPECT_EQ(map.pixelColor(14, 60 - LevEdit::kMapTop), kGrey);
+    EXPECT_EQ(map.pixelColor(14, 70 - LevEdit::kMapTop), kBlack);
+}
+
+TEST_F(LevelEndToEnd, CancellingASlowLoadKeepsTheProgramAndALaterOpenWorks) {
+    // The viewer exists after a first, failed open; its progress then shows from the start.
+    chosen = QString::fromStdString(dir.file("missing.vlx"));
+    window.Mnu_File_Open_Click();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    window.levEdit()->setProgressDelay(0);
+
+    LevelFields slow;
+    slow.sizeA = 4;
+    slow.sizeB = 2000;
+    QTimer cancel;
+    cancel.callOnTimeout([&] {
+        QProgressDialog* dialog = window.levEdit()->progressDialog();
+        if (dialog && dialog->isVisible() && dialog->value() > 0) dialog->cancel();
+    });
+    cancel.start(0);
+    chosen = level("slow.vlx", slow);
+    window.Mnu_File_Open_Click();
+    cancel.stop();
+    EXPECT_EQ(boxes.messages.size(), 1); // nothing said
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.levEdit()->isLoaded());
+    EXPECT_FALSE(window.levEdit()->subWindow()->isVisible());
+    EXPECT_EQ(window.levEdit()->progressDialog(), nullptr);
+
+    chosen = level("later.vlx");
+    openFromMenu();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return window.levEdit()->isVisible(); }));
+    EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "later.vlx - Room 0");
+    EXPECT_EQ(boxes.messages.size(), 1);
 }
 
 } // namespace

@@ -1,0 +1,51 @@
+#include "LoadProgress.h"
+
+#include <QProgressDialog>
+
+namespace rozo {
+namespace {
+
+constexpr int kSteps = 1000;
+
+} // namespace
+
+void LoadProgress::start(QWidget* parent) {
+    finish();
+    parent_ = parent;
+    cancelled_ = false;
+    clock_.start();
+}
+
+void LoadProgress::report(const QString& what, std::uint64_t done, std::uint64_t total) {
+    if (!clock_.isValid()) return;
+    if (!dialog_) {
+        if (clock_.elapsed() < delayMs_) return;
+        dialog_ = new QProgressDialog(what, QStringLiteral("Cancel"), 0, kSteps,
+                                      parent_ ? parent_->window() : nullptr);
+        dialog_->setObjectName(QStringLiteral("LoadProgress"));
+        dialog_->setWindowTitle(QStringLiteral("RozodiVova"));
+        dialog_->setWindowModality(Qt::WindowModal);
+        dialog_->setAutoReset(false);
+        dialog_->setAutoClose(false);
+        dialog_->setMinimumDuration(0);
+        // Cancel pressed, the dialog closed, Escape: each gives the load up.
+        QObject::connect(dialog_, &QProgressDialog::canceled, [this] { cancelled_ = true; });
+        QObject::connect(dialog_, &QDialog::rejected, [this] { cancelled_ = true; });
+        dialog_->show();
+    }
+    if (dialog_->labelText() != what) dialog_->setLabelText(what);
+    const int value = total == 0 ? 0 : int(std::min<std::uint64_t>(done, total) * kSteps / total);
+    if (value != dialog_->value()) dialog_->setValue(value);
+}
+
+bool LoadProgress::cancelled() const {
+    return cancelled_ || (dialog_ && dialog_->wasCanceled());
+}
+
+void LoadProgress::finish() {
+    clock_.invalidate();
+    delete dialog_.data();
+    dialog_ = nullptr;
+}
+
+} // namespace rozo

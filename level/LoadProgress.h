@@ -1,0 +1,48 @@
+#pragma once
+// The progress of a long load: nothing for the first moments, then a dialog with a bar and
+// Cancel, so that a quick load never flashes a dialog and a slow one can be given up.
+
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+#include <cstdint>
+
+class QWidget;
+
+namespace rozo {
+
+class LoadProgress {
+  public:
+    // A load shows its progress once it has run this long.
+    static constexpr int kDefaultDelayMs = 500;
+
+    LoadProgress() = default;
+    ~LoadProgress() { finish(); }
+    LoadProgress(const LoadProgress&) = delete;
+    LoadProgress& operator=(const LoadProgress&) = delete;
+
+    void setDelay(int ms) { delayMs_ = ms; }
+
+    // A load begins; its dialog, once due, is modal to `parent`'s window.
+    void start(QWidget* parent);
+    // `done` of `total` of the step `what` is done. Shows the dialog when it is due. Does not
+    // let events run; the caller does.
+    void report(const QString& what, std::uint64_t done, std::uint64_t total);
+    // True once the user pressed Cancel.
+    bool cancelled() const;
+    // The load is over: the dialog goes.
+    void finish();
+
+    // The dialog while it shows, else null.
+    QProgressDialog* dialog() const { return dialog_; }
+
+  private:
+    QPointer<QWidget> parent_;
+    QPointer<QProgressDialog> dialog_;
+    QElapsedTimer clock_;
+    int delayMs_ = kDefaultDelayMs;
+    bool cancelled_ = false;
+};
+
+} // namespace rozo

@@ -1,0 +1,323 @@
+#include "MapView.h"
+
+#include "AtomicFile.h"
+#include "Messages.h"
+#include "RunError.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QFile>
+#include <QFileDialog>
+#include <QMenu>
+#include <QPainter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
+namespace rozo {
+namespace {
+
+// The zoom steps between the smallest and the largest; the smallest (the room fitting the
+// view) comes in addition.
+constexpr double kSteps[] = {1.0 / 64, 1.0 / 32, 1.0 / 16, 0.125, 0.25, 0.5, 1,  2,  3,  4,  5, 6,
+                             7,        8,        10,       12,    14,   16,  20, 24, 28, 32, 40};
+
+// Draws the map's pixels from (left, top) of the content into `target`.
+void Render(const SectorGrid& grid, double zoom, QPoint origin, QImage& target) {
+    RenderMap(grid, MapScale{zoom}, origin.x(), origin.y(),
+              reinterpret_cast<std::uint32_t*>(target.bits()), target.width(), target.height(),
+              int(target.bytesPerLine() / 4));
+}
+
+QByteArray PngBytes(const QImage& image) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!image.save(&buffer, "PNG"))
+        throw RunError(ErrOutOfMemory, "The map could not be encoded as PNG");
+    return bytes;
+}
+
+} // namespace
+
+MapView::MapView(const QImage& drawn, QWidget* parent)
+    : QAbstractScrollArea(parent), drawn_(drawn) {
+    setObjectName(QStringLiteral("MapArea"));
+    setFrameShape(QFrame::NoFrame);
+    setFocusPolicy(Qt::StrongFocus);
+    viewport()->setMouseTracking(true);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    QPalette dark = viewport()->palette();
+    dark.setColor(QPalette::Window, Qt::black);
+    viewport()->setPalette(dark);
+    viewport()->setAutoFillBackground(true);
+    horizontalScrollBar()->setSingleStep(20);
+    verticalScrollBar()->setSingleStep(20);
+
+    addAction("ZoomIn", QStringLiteral("Zoom in\tCtrl++"), &MapView::zoomIn);
+    addAction("ZoomOut", QStringLiteral("Zoom out\tCtrl+-"), &MapView::zoomOut);
+    addAction("ZoomReset", QStringLiteral("10 pixels per sector\tCtrl+0"), &MapView::resetZoom);
+    addAction("CopyMap", QStringLiteral("Copy map"), &MapView::copyPicture);
+    addAction("SaveMapAsPng", QStringLiteral("Save map as PNG..."), &MapView::savePicture);
+    savePicker_ = [](QWidget* parent, const QString& suggested) {
+        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save map as PNG"), suggested,
+                                            QStringLiteral("PNG images (*.png)"));
+    };
+}
+
+QAction* MapView::addAction(const char* name, const QString& text, void (MapView::*slot)()) {
+    auto* action = new QAction(text, this);
+    action->setObjectName(QString::fromLatin1(name));
+    connect(action, &QAction::triggered, this, slot);
+    return action;
+}
+
+void MapView::setGrid(const SectorGrid& grid) {
+    grid_ = grid;
+    if (grid_.rows == 0 || grid_.columns == 0) zoom_ = kDesignZoom;
+    mapChanged();
+}
+
+void MapView::mapChanged() {
+    updateScrollBars();
+    viewport()->update();
+}
+
+QSize MapView::contentSize() const {
+    const MapScale scale{zoom_};
+    qint64 width = grid_.columns ? scale.extent(grid_.columns) : 0;
+    qint64 height = grid_.rows ? scale.extent(grid_.rows) : 0;
+    if (zoom_ == kDesignZoom) {
+        width = std::max<qint64>(width, drawn_.width());
+        height = std::max<qint64>(height, drawn_.height());
+    }
+    const qint64 most = std::numeric_limits<int>::max() / 2;
+    return QSize(int(std::min(width, most)), int(std::min(height, most)));
+}
+
+QPoint MapView::scrollOffset() const {
+    return QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+}
+
+void MapView::updateScrollBars() {
+    const QSize content = contentSize(), view = viewport()->size();
+    horizontalScrollBar()->setPageStep(view.width());
+    verticalScrollBar()->setPageStep(view.height());
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - view.width()));
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - view.height()));
+}
+
+double MapView::minZoom() const {
+    if (grid_.columns == 0 || grid_.rows == 0) return kDesignZoom;
+    const QSize view = viewport()->size();
+    const double fit = std::min(double(view.width()) / (grid_.columns + 1.0),
+                                double(view.height()) / (grid_.rows + 1.0));
+    return std::clamp(fit, 1e-6, kDesignZoom);
+}
+
+void MapView::setZoom(double pxPerSector, QPoint anchor) {
+    pxPerSector = std::clamp(pxPerSector, minZoom(), kMaxZoom);
+    if (grid_.columns == 0 || grid_.rows == 0 || pxPerSector == zoom_) return;
+    // The map's point under the anchor, in sectors, stays under it.
+    const QPointF point = QPointF(scrollOffset() + anchor) / zoom_;
+    zoom_ = pxPerSector;
+    updateScrollBars();
+    horizontalScrollBar()->setValue(int(std::lround(point.x() * zoom_ - anchor.x())));
+    verticalScrollBar()->setValue(int(std::lround(point.y() * zoom_ - anchor.y())));
+    viewport()->update();
+    if (const auto pointer = pointerInView()) showNote(sectorAt(*pointer));
+}
+
+std::optional<QPoint> MapView::pointerInView() const {
+    const QPoint pointer = viewport()->mapFromGlobal(QCursor::pos());
+    if (!viewport()->underMouse() || !viewport()->rect().contains(pointer)) return std::nullopt;
+    return pointer;
+}
+
+QPoint MapView::keyAnchor() const {
+    return pointerInView().value_or(viewport()->rect().center());
+}
+
+double MapView::nextZoom(bool in) const {
+    if (in) {
+        const double* next = std::upper_bound(std::begin(kSteps), std::end(kSteps), zoom_);
+        return next == std::end(kSteps) ? kMaxZoom : *next;
+    }
+    const double* below = std::lower_bound(std::begin(kSteps), std::end(kSteps), zoom_);
+    const double lowest = minZoom();
+    return below == std::begin(kSteps) || *(below - 1) < lowest ? lowest : *(below - 1);
+}
+
+void MapView::zoomIn() {
+    setZoom(nextZoom(true), keyAnchor());
+}
+
+void MapView::zoomOut() {
+    setZoom(nextZoom(false), keyAnchor());
+}
+
+void MapView::resetZoom() {
+    setZoom(kDesignZoom, keyAnchor());
+}
+
+void MapView::paintEvent(QPaintEvent* event) {
+    QPainter painter(viewport());
+    const QRect area = event->rect();
+    const QPoint offset = scrollOffset();
+    const QRect inContent = area.translated(offset);
+    // At the designed size the map shows as drawn, unless the drawing had to stop at the
+    // image's largest size.
+    const bool noGrid = grid_.columns == 0 || grid_.rows == 0;
+    const MapScale scale{zoom_};
+    const bool drawnCoversGrid = zoom_ == kDesignZoom &&
+                                 drawn_.width() >= scale.extent(grid_.columns) &&
+                                 drawn_.height() >= scale.extent(grid_.rows);
+    if (noGrid || drawnCoversGrid) {
+        painter.fillRect(area, Qt::black);
+        const QRect source = inContent & drawn_.rect();
+        if (zoom_ == kDesignZoom && !source.isEmpty())
+            painter.drawImage(source.topLeft() - offset, drawn_, source);
+        return;
+    }
+    QImage part(area.size(), QImage::Format_RGB32);
+    Render(grid_, zoom_, inContent.topLeft(), part);
+    painter.drawImage(area.topLeft(), part);
+}
+
+void MapView::scrollContentsBy(int dx, int dy) {
+    QAbstractScrollArea::scrollContentsBy(dx, dy);
+    // The pointer now stands over another sector.
+    if (const auto pointer = pointerInView()) showNote(sectorAt(*pointer));
+}
+
+void MapView::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    if (zoom_ < minZoom()) zoom_ = minZoom();
+    updateScrollBars();
+}
+
+void MapView::wheelEvent(QWheelEvent* event) {
+    if (!(event->modifiers() & Qt::ControlModifier)) return QAbstractScrollArea::wheelEvent(event);
+    // One step per notch; smooth wheels add up their smaller deltas.
+    wheelRest_ += event->angleDelta().y();
+    const QPoint anchor = event->position().toPoint();
+    for (; wheelRest_ >= 120; wheelRest_ -= 120)
+        setZoom(nextZoom(true), anchor);
+    for (; wheelRest_ <= -120; wheelRest_ += 120)
+        setZoom(nextZoom(false), anchor);
+    event->accept();
+}
+
+void MapView::keyPressEvent(QKeyEvent* event) {
+    if (event->modifiers() & Qt::ControlModifier) {
+        switch (event->key()) {
+        case Qt::Key_Plus:
+        case Qt::Key_Equal:
+            return zoomIn();
+        case Qt::Key_Minus:
+            return zoomOut();
+        case Qt::Key_0:
+            return resetZoom();
+        default:
+            break;
+        }
+    }
+    QAbstractScrollArea::keyPressEvent(event);
+}
+
+QString MapView::sectorAt(QPoint viewPoint) const {
+    const QPoint p = viewPoint + scrollOffset();
+    const MapScale scale{zoom_};
+    const std::int64_t row = scale.squareAt(p.y()), column = scale.squareAt(p.x());
+    if (!grid_.contains(row, column)) return {};
+    return QString::fromStdString(grid_.describe(std::uint32_t(row), std::uint32_t(column)));
+}
+
+void MapView::showNote(const QString& text) {
+    if (text == lastNote_) return;
+    lastNote_ = text;
+    emit note(text, 0);
+}
+
+void MapView::mouseMoveEvent(QMouseEvent* event) {
+    showNote(sectorAt(event->position().toPoint()));
+    QAbstractScrollArea::mouseMoveEvent(event);
+}
+
+void MapView::leaveEvent(QEvent* event) {
+    showNote({});
+    QAbstractScrollArea::leaveEvent(event);
+}
+
+void MapView::contextMenuEvent(QContextMenuEvent* event) {
+    QMenu menu(this);
+    menu.setObjectName(QStringLiteral("MapMenu"));
+    const bool hasMap = grid_.columns > 0 && grid_.rowsDrawn > 0;
+    for (const char* name : {"ZoomIn", "ZoomOut", "ZoomReset", "", "CopyMap", "SaveMapAsPng"}) {
+        if (!*name) {
+            menu.addSeparator();
+            continue;
+        }
+        QAction* action = findChild<QAction*>(QString::fromLatin1(name));
+        action->setEnabled(hasMap);
+        menu.addAction(action);
+    }
+    menu.exec(event->globalPos());
+}
+
+QImage MapView::picture() const {
+    if (grid_.columns == 0 || grid_.rows == 0) return {};
+    const MapScale scale{zoom_};
+    const std::int64_t left = scale.first(1);
+    const std::int64_t width = scale.extent(grid_.columns) - left;
+    const std::int64_t height = scale.extent(grid_.rows) - left;
+    if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels) return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    Render(grid_, zoom_, QPoint(int(left), int(left)), image);
+    return image;
+}
+
+namespace {
+
+// Why the picture cannot be made at this zoom.
+QString NoPictureText(const SectorGrid& grid, double zoom) {
+    const MapScale scale{zoom};
+    return QStringLiteral("The map at this zoom would be %1 x %2 pixels, too large for a "
+                          "picture. Zoom out and try again.")
+        .arg(scale.extent(grid.columns) - scale.first(1))
+        .arg(scale.extent(grid.rows) - scale.first(1));
+}
+
+} // namespace
+
+void MapView::copyPicture() {
+    const QImage image = picture();
+    if (image.isNull()) return ShowMessage(this, NoPictureText(grid_, zoom_));
+    QApplication::clipboard()->setImage(image);
+    emit note(
+        QStringLiteral("Copied the map (%1 x %2 pixels)").arg(image.width()).arg(image.height()),
+        5000);
+}
+
+void MapView::savePicture() {
+    const QImage image = picture();
+    if (image.isNull()) return ShowMessage(this, NoPictureText(grid_, zoom_));
+    const QString path = savePicker_(this, suggestedPicture_);
+    if (path.isEmpty()) return;
+    try {
+        const QByteArray png = PngBytes(image);
+        AtomicFile file(QFile::encodeName(path).toStdString());
+        file.Write(std::string_view(png.constData(), std::size_t(png.size())));
+        file.Commit();
+    } catch (const RunError& error) {
+        return ShowMessage(this, FailureText(error, path));
+    }
+    emit note(QStringLiteral("Saved %1").arg(path), 5000);
+}
+
+} // namespace rozo
