@@ -69,7 +69,9 @@ TEST_F(RozodivovaTest, TheMainWindowHasItsCaptionAndFileMenu) {
         items << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(items, (QStringList{"Open", "Save", "Save As...", "Close", "-", "Quit"}));
     EXPECT_EQ(action("Mnu_File_Open")->shortcut(), QKeySequence(QKeySequence::Open));
-    EXPECT_EQ(window.fmLoad().nameFilter(), "Levels (*.vlx)");
+    EXPECT_EQ(window.fmLoad().nameFilter(),
+              "Levels (*.vlx);;Savegames (savegame*);;All files (*)");
+    EXPECT_EQ(fileMenu()->title(), "File");
     EXPECT_EQ(window.savEdit(), nullptr);
     EXPECT_EQ(window.levEdit(), nullptr);
 }
