@@ -6,6 +6,7 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
   qt6-base-dev libgl-dev zlib1g-dev
   libgtest-dev libbenchmark-dev
+  xvfb xauth desktop-file-utils dpkg-dev
 )
 
 missing=()
