@@ -1,9 +1,17 @@
 #include "StatusNotes.h"
 
+#include <QFileInfo>
+
 namespace rozo {
 
 QString StillHoldsNote(const QString& window, const QString& held, const QString& chosen) {
-    return QStringLiteral("The %1 still holds %2; close it to open %3").arg(window, held, chosen);
+    // Two files of one folder are told apart by their names, so that the note fits the bar.
+    const QFileInfo heldFile(held), chosenFile(chosen);
+    const bool oneFolder = heldFile.absolutePath() == chosenFile.absolutePath();
+    const QString inFolder = QStringLiteral("\u2026/");
+    return QStringLiteral("The %1 still holds %2; close it to open %3")
+        .arg(window, oneFolder ? inFolder + heldFile.fileName() : held,
+             oneFolder ? inFolder + chosenFile.fileName() : chosen);
 }
 
 QString OpensNothingNote(const QString& title) {

@@ -8,6 +8,7 @@
 #include "SSTab.h"
 #include "SavEdit.h"
 #include "Savegame.h"
+#include "StatusNotes.h"
 #include "StubForm.h"
 #include "TempDir.h"
 
@@ -93,10 +94,28 @@ TEST_F(MainWindowTest, TheStatusBarShowsTheActiveWindowsFile) {
 TEST_F(MainWindowTest, TheViewerTooSaysWhichFileItStillHolds) {
     const QString first = level("first.vlx"), second = level("second.vlx");
     window.openFiles({first, second});
-    EXPECT_EQ(
-        note(),
-        QStringLiteral("The level viewer still holds %1; close it to open %2").arg(first, second));
+    EXPECT_EQ(note().toStdString(),
+              "The level viewer still holds \u2026/first.vlx; close it to open \u2026/second.vlx");
     EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "first.vlx - Room 0");
+}
+
+TEST(StatusNotes, FilesOfOneFolderAreNamedByTheirNamesAlone) {
+    struct Case {
+        const char *held, *chosen, *note;
+    };
+    const Case cases[] = {
+        {"/a/savegame.1", "/a/savegame.2",
+         "The savegame editor still holds \u2026/savegame.1; close it to open \u2026/savegame.2"},
+        {"/a/savegame.1", "/b/savegame.1",
+         "The savegame editor still holds /a/savegame.1; close it to open /b/savegame.1"},
+        {"/a/savegame.1", "/a/b/savegame.1",
+         "The savegame editor still holds /a/savegame.1; close it to open /a/b/savegame.1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StillHoldsNote(QStringLiteral("savegame editor"), QString::fromUtf8(c.held),
+                                 QString::fromUtf8(c.chosen))
+                      .toStdString(),
+                  c.note);
 }
 
 // Named on the command line or dropped on the window, files take File > Open's way in order,

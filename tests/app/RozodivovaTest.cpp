@@ -133,10 +133,9 @@ TEST_F(RozodivovaTest, ASecondSavegameOnlyBringsTheEditorToTheFront) {
     EXPECT_EQ(window.mdiArea()->activeSubWindow(), window.savEdit()->subWindow());
     EXPECT_EQ(window.fmLoad().FileName.toStdString(), chosen);
     // The user is told, without a box, which file the editor still holds.
-    EXPECT_EQ(
-        window.statusBar()->currentMessage(),
-        QStringLiteral("The savegame editor still holds %1; close it to open %2")
-            .arg(QString::fromStdString(dir.file("savegame.1")), QString::fromStdString(chosen)));
+    EXPECT_EQ(window.statusBar()->currentMessage().toStdString(),
+              "The savegame editor still holds \u2026/savegame.1; close it to open "
+              "\u2026/savegame.2");
     EXPECT_TRUE(boxes.messages.isEmpty());
     // Choosing the file it holds needs no note.
     window.statusBar()->clearMessage();
