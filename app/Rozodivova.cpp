@@ -101,6 +101,8 @@ void Rozodivova::Mnu_File_Open_Click() {
 
 void Rozodivova::openFiles(const QStringList& paths) {
     for (const QString& path : paths) {
+        // A viewer's load yields to the user, who may end the program meanwhile.
+        if (closed_) return;
         const QFileInfo file(path);
         FMLoad_.FileName = file.absoluteFilePath();
         FMLoad_.FileTitle = file.fileName();
@@ -192,6 +194,7 @@ void Rozodivova::closeEvent(QCloseEvent* event) {
             return;
         }
     }
+    closed_ = true;
     event->accept();
 }
 

@@ -64,6 +64,7 @@ class Rozodivova : public QMainWindow {
     PathLabel* heldFile_ = nullptr;
     SavEdit* savEdit_ = nullptr;
     LevEdit* levEdit_ = nullptr;
+    bool closed_ = false; // the user closed the window: the program is ending
 };
 
 } // namespace rozo

@@ -21,6 +21,7 @@
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QUrl>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -171,6 +172,20 @@ TEST_F(MainWindowTest, FilesFromOutsideOpenLikeFileOpen) {
     QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(&window, &enter);
     EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainWindowTest, AProgramEndedWhileAFileLoadsOpensNoMore) {
+    LevelFields fields;
+    fields.sizeA = 4;
+    fields.sizeB = 3;
+    fields.grid = Grid(4, 3);
+    WriteBytes(dir.file("city.vlx"), BuildLevel(fields).bytes);
+    // The user closes the window while the viewer draws its map.
+    QTimer::singleShot(0, &window, [this] { window.close(); });
+    window.openFiles({path("city.vlx"), savegame("savegame.1")});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.savEdit(), nullptr);
+    EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
 TEST_F(MainWindowTest, ClosingAsksBeforeEditsAreLost) {
