@@ -45,6 +45,15 @@ Rozodivova::Rozodivova(QWidget* parent) : QMainWindow(parent) {
     resize(Px(4680), Px(3195) + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
 }
 
+Rozodivova::~Rozodivova() {
+    // The child windows go after this part of the window has gone; they must not call back.
+    disconnect(area_, nullptr, this, nullptr);
+    for (QMdiSubWindow* child : area_->subWindowList()) {
+        child->removeEventFilter(this);
+        disconnect(child->widget(), nullptr, this, nullptr);
+    }
+}
+
 void Rozodivova::createArea() {
     area_ = new QMdiArea(this);
     area_->setObjectName(QStringLiteral("MDIArea"));

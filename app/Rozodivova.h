@@ -23,6 +23,7 @@ class Rozodivova : public QMainWindow {
     Q_OBJECT
   public:
     explicit Rozodivova(QWidget* parent = nullptr);
+    ~Rozodivova() override;
 
     // The open dialog; the child windows read the chosen file from it while they load.
     FMLoad& fmLoad() { return FMLoad_; }
