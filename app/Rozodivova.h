@@ -1,23 +1,29 @@
 #pragma once
 // The main window: a multi-document frame whose File > Open shows the savegame editor or the
-// level viewer, chosen by the name of the file alone.
+// level viewer, chosen by the name of the file alone. Files named on the command line or
+// dropped on the window take the same way. Its status bar shows the file the active child
+// window holds and why a chosen file did not open.
 
 #include "FMLoad.h"
 
 #include <QMainWindow>
 
 class QMdiArea;
+class QMdiSubWindow;
 class QMenu;
 
 namespace rozo {
 
+class ChildForm;
 class LevEdit;
+class PathLabel;
 class SavEdit;
 
 class Rozodivova : public QMainWindow {
     Q_OBJECT
   public:
     explicit Rozodivova(QWidget* parent = nullptr);
+    ~Rozodivova() override;
 
     // The open dialog; the child windows read the chosen file from it while they load.
     FMLoad& fmLoad() { return FMLoad_; }
@@ -28,20 +34,38 @@ class Rozodivova : public QMainWindow {
 
     void Mnu_File_Open_Click();
 
+    // Opens each file in turn as if it had been chosen in the open dialog.
+    void openFiles(const QStringList& paths);
+
+  protected:
+    // Asks first when a child window holds edits that closing would discard.
+    void closeEvent(QCloseEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
   private:
     void createArea();
     void createFileMenu();
+    void createStatusBar();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);
-    void showSavEdit();
-    void showLevEdit();
+    // Shows the window that the chosen file's name asks for.
+    void dispatchChosenFile();
+    void showChild(ChildForm* form, const QString& what);
+    void adopt(ChildForm* form);
+    // Grows the frame so that `child` fits the document area, as far as the screen allows.
+    void fitChild(QMdiSubWindow* child);
+    void showHeldFile();
     // Closes every window and ends the program; false when the user kept it running.
     bool endProgram();
 
     FMLoad FMLoad_;
     FMLoad FMSave_; // kept beside the open dialog; nothing uses it yet
     QMdiArea* area_ = nullptr;
+    PathLabel* heldFile_ = nullptr;
     SavEdit* savEdit_ = nullptr;
     LevEdit* levEdit_ = nullptr;
+    bool closed_ = false; // the user closed the window: the program is ending
 };
 
 } // namespace rozo

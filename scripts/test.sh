@@ -5,11 +5,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DROZO_TESTS=ON -DROZO_BENCH=ON
 cmake --build build
 (cd build && ctest --output-on-failure -j2)
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_COMPILER=clang++ \
-  -DROZO_SANITIZE=ON -DROZO_FUZZ=ON -DROZO_BENCH=OFF
+  -DROZO_SANITIZE=ON -DROZO_FUZZ=ON -DROZO_TESTS=ON -DROZO_BENCH=OFF
 cmake --build build-asan
 (cd build-asan && ctest --output-on-failure -j2)

@@ -22,6 +22,10 @@ bool ChildForm::showIn(QMdiArea* area) {
         subWindow_->hide();
     }
     if (!loaded_) {
+        // Every load starts in a normal frame at the design size, not the last one's.
+        subWindow_->setWindowState(Qt::WindowNoState);
+        resize(designSize_);
+        subWindow_->adjustSize();
         loading_ = true;
         abandoned_ = false;
         try {
@@ -34,6 +38,8 @@ bool ChildForm::showIn(QMdiArea* area) {
         loading_ = false;
         if (abandoned_) return false;
         loaded_ = true;
+        held_ = loadingFile();
+        emit heldFileChanged();
     }
     subWindow_->show();
     show();
@@ -64,7 +70,9 @@ void ChildForm::closeEvent(QCloseEvent* event) {
     }
     if (loaded_) {
         loaded_ = false;
+        held_.clear();
         Form_Unload();
+        emit heldFileChanged();
     }
     event->accept();
 }

@@ -20,8 +20,8 @@ class ChildForm : public QWidget {
     bool isLoading() const { return loading_; }
 
     // Shows the form inside `area` and makes it the active window, loading it first when it is
-    // not loaded. A show while the form is still loading does nothing. Returns whether the form
-    // is showing afterwards.
+    // not loaded; a load opens the frame at the design size, whatever it was before. A show while
+    // the form is still loading does nothing. Returns whether the form is showing afterwards.
     bool showIn(QMdiArea* area);
 
     // The frame the form lives in once shown, or null.
@@ -30,8 +30,9 @@ class ChildForm : public QWidget {
     // The client size the form is designed for; its frame opens at this size.
     QSize sizeHint() const override { return designSize_; }
 
-    // The full path of the file the form holds, empty when it holds none.
-    virtual QString heldFile() const { return {}; }
+    // The full path of the file the form holds, empty when it holds none: by default the file
+    // its last load read, until it is closed.
+    virtual QString heldFile() const { return held_; }
     // Whether closing the form now would discard edits that differ from its file.
     virtual bool hasUnsavedChanges() const { return false; }
     // Saves the edits as the form's own Save does; false when the save failed or was refused
@@ -44,6 +45,8 @@ class ChildForm : public QWidget {
   signals:
     // A short note for the main window's status bar; a timeout of 0 keeps it until replaced.
     void statusMessage(const QString& text, int timeoutMs);
+    // The form loaded a file or was closed, so heldFile() may have changed.
+    void heldFileChanged();
 
   protected:
     void setDesignSize(QSize size) {
@@ -67,6 +70,7 @@ class ChildForm : public QWidget {
   private:
     QMdiSubWindow* subWindow_ = nullptr;
     QSize designSize_;
+    QString held_;
     bool loaded_ = false;
     bool loading_ = false;
     bool abandoned_ = false;

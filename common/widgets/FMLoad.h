@@ -11,20 +11,24 @@ namespace rozo {
 
 class FMLoad {
   public:
-    // The filter in the dialog's "label|pattern" form.
-    QString Filter = QStringLiteral("Levels (*.vlx)|*.vlx");
+    // The filter in the dialog's "label|pattern" form, one pair per entry of its file-type list;
+    // the first entry is the one shown when the dialog opens.
+    QString Filter =
+        QStringLiteral("Levels (*.vlx)|*.vlx|Savegames (savegame*)|savegame*|All files (*)|*");
     QString FileName;  // full path of the chosen file
     QString FileTitle; // the chosen file's name without its folder
 
     // Shows the dialog, modal; false when the user cancelled. Only existing files can be
-    // chosen.
+    // chosen; a name typed with * or ? lists the matching files instead and keeps the dialog
+    // open.
     bool ShowOpen(QWidget* parent);
 
     // Replaces the picking step (tests): returns the chosen path, or an empty string to cancel.
     using Picker = std::function<QString(QWidget* parent, const QString& nameFilter)>;
     void setPicker(Picker picker) { picker_ = std::move(picker); }
 
-    // Filter as the dialog takes it: "Levels (*.vlx)".
+    // Filter as the dialog takes it, entries joined by ";;":
+    // "Levels (*.vlx);;Savegames (savegame*);;All files (*)".
     QString nameFilter() const;
 
   private:

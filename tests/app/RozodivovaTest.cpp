@@ -9,12 +9,14 @@
 
 #include <QCheckBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QStatusBar>
 #include <QTest>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -69,7 +71,8 @@ TEST_F(RozodivovaTest, TheMainWindowHasItsCaptionAndFileMenu) {
         items << (a->isSeparator() ? "-" : a->text());
     EXPECT_EQ(items, (QStringList{"Open", "Save", "Save As...", "Close", "-", "Quit"}));
     EXPECT_EQ(action("Mnu_File_Open")->shortcut(), QKeySequence(QKeySequence::Open));
-    EXPECT_EQ(window.fmLoad().nameFilter(), "Levels (*.vlx)");
+    EXPECT_EQ(window.fmLoad().nameFilter(), "Levels (*.vlx);;Savegames (savegame*);;All files (*)");
+    EXPECT_EQ(fileMenu()->title(), "File");
     EXPECT_EQ(window.savEdit(), nullptr);
     EXPECT_EQ(window.levEdit(), nullptr);
 }
@@ -92,6 +95,7 @@ TEST_F(RozodivovaTest, TheFileTitleAloneChoosesTheWindow) {
         {"x.vlx", Viewer},
         {"vlx", Viewer},
         {"level.vl", Nothing},
+        {"copy of savegame.5", Nothing},
         {"", Nothing},
     };
     for (const Case& c : cases) {
@@ -106,6 +110,16 @@ TEST_F(RozodivovaTest, TheFileTitleAloneChoosesTheWindow) {
         if (c.opens == Editor) {
             EXPECT_TRUE(main.savEdit()->isLoaded());
         }
+        // A name that opens nothing says why; a cancelled dialog says nothing.
+        const QString note = main.statusBar()->currentMessage();
+        const QString title = QFileInfo(QString::fromLatin1(c.relative)).fileName();
+        if (c.opens == Nothing && *c.relative)
+            EXPECT_EQ(note, QStringLiteral("\"%1\" opens nothing: names beginning with "
+                                           "\"savegame\" open the savegame editor, names "
+                                           "ending in \"vlx\" the level viewer")
+                                .arg(title));
+        else
+            EXPECT_EQ(note, QString());
     }
 }
 
@@ -118,6 +132,16 @@ TEST_F(RozodivovaTest, ASecondSavegameOnlyBringsTheEditorToTheFront) {
     EXPECT_EQ(window.savEdit()->SaveFilePath.toStdString(), dir.file("savegame.1"));
     EXPECT_EQ(window.mdiArea()->activeSubWindow(), window.savEdit()->subWindow());
     EXPECT_EQ(window.fmLoad().FileName.toStdString(), chosen);
+    // The user is told, without a box, which file the editor still holds.
+    EXPECT_EQ(window.statusBar()->currentMessage().toStdString(),
+              "The savegame editor still holds \u2026/savegame.1; close it to open "
+              "\u2026/savegame.2");
+    EXPECT_TRUE(boxes.messages.isEmpty());
+    // Choosing the file it holds needs no note.
+    window.statusBar()->clearMessage();
+    chosen = dir.file("savegame.1");
+    window.Mnu_File_Open_Click();
+    EXPECT_EQ(window.statusBar()->currentMessage(), QString());
 }
 
 TEST_F(RozodivovaTest, TheOtherMenuItemsDoNothing) {

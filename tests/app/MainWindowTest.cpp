@@ -1,0 +1,272 @@
+// The main window as the user's frame: the held file in the status bar, files opened from the
+// command line or by a drop, no edit lost on closing, and the keyboard.
+#include "LevEdit.h"
+#include "LevelFixture.h"
+#include "MessageRecorder.h"
+#include "Messages.h"
+#include "Rozodivova.h"
+#include "SSTab.h"
+#include "SavEdit.h"
+#include "Savegame.h"
+#include "StatusNotes.h"
+#include "StubForm.h"
+#include "TempDir.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMimeData>
+#include <QStatusBar>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <filesystem>
+#include <gtest/gtest.h>
+
+using namespace rozo;
+using namespace rozo::test;
+
+namespace {
+
+class MainWindowTest : public ::testing::Test {
+  protected:
+    MainWindowTest() {
+        window.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        SetSaveChoiceHandler([this](const QString& text) {
+            questions << text;
+            return choice;
+        });
+    }
+    ~MainWindowTest() override { SetSaveChoiceHandler({}); }
+
+    QString savegame(const std::string& name) {
+        std::vector<std::uint8_t> bytes(kSavegameSize, 0);
+        WriteBytes(dir.file(name), bytes);
+        return path(name);
+    }
+    QString level(const std::string& name) {
+        WriteBytes(dir.file(name), BuildLevel({}).bytes);
+        return path(name);
+    }
+    QString path(const std::string& name) { return QString::fromStdString(dir.file(name)); }
+    QString heldFile() { return window.findChild<QLabel*>(QStringLiteral("HeldFile"))->text(); }
+    QString note() { return window.statusBar()->currentMessage(); }
+    StubForm* stub(const QString& file, bool unsaved) {
+        auto* form = new StubForm(file);
+        form->unsaved = unsaved;
+        EXPECT_TRUE(form->showIn(window.mdiArea()));
+        return form;
+    }
+
+    TempDir dir;
+    MessageRecorder boxes;
+    Rozodivova window;
+    SaveChoice choice = SaveChoice::Cancel;
+    QStringList questions;
+};
+
+TEST_F(MainWindowTest, TheStatusBarShowsTheActiveWindowsFile) {
+    EXPECT_EQ(heldFile(), QString());
+    const QString save = savegame("savegame.1"), city = level("city.vlx");
+    window.openFiles({save});
+    EXPECT_EQ(heldFile(), save);
+    window.openFiles({city});
+    EXPECT_EQ(heldFile(), city);
+    window.mdiArea()->setActiveSubWindow(window.savEdit()->subWindow());
+    EXPECT_EQ(heldFile(), save);
+
+    // A note hides the path while it shows, and the children's notes reach the bar.
+    auto* label = window.findChild<QLabel*>(QStringLiteral("HeldFile"));
+    emit window.savEdit()->statusMessage(QStringLiteral("Saved ") + save, 0);
+    EXPECT_EQ(note(), "Saved " + save);
+    EXPECT_TRUE(label->isHidden());
+    window.statusBar()->clearMessage();
+    EXPECT_FALSE(label->isHidden());
+
+    // Closed, the editor holds nothing; what is left in front shows its own file.
+    ASSERT_TRUE(window.savEdit()->subWindow()->close());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return heldFile() == city; }));
+}
+
+TEST_F(MainWindowTest, TheViewerTooSaysWhichFileItStillHolds) {
+    const QString first = level("first.vlx"), second = level("second.vlx");
+    window.openFiles({first, second});
+    EXPECT_EQ(note().toStdString(),
+              "The level viewer still holds \u2026/first.vlx; close it to open \u2026/second.vlx");
+    EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "first.vlx - Room 0");
+}
+
+TEST(StatusNotes, FilesOfOneFolderAreNamedByTheirNamesAlone) {
+    struct Case {
+        const char *held, *chosen, *note;
+    };
+    const Case cases[] = {
+        {"/a/savegame.1", "/a/savegame.2",
+         "The savegame editor still holds \u2026/savegame.1; close it to open \u2026/savegame.2"},
+        {"/a/savegame.1", "/b/savegame.1",
+         "The savegame editor still holds /a/savegame.1; close it to open /b/savegame.1"},
+        {"/a/savegame.1", "/a/b/savegame.1",
+         "The savegame editor still holds /a/savegame.1; close it to open /a/b/savegame.1"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(StillHoldsNote(QStringLiteral("savegame editor"), QString::fromUtf8(c.held),
+                                 QString::fromUtf8(c.chosen))
+                      .toStdString(),
+                  c.note);
+}
+
+// Named on the command line or dropped on the window, files take File > Open's way in order,
+// and a missing one is reported as from the menu and never created.
+TEST_F(MainWindowTest, FilesFromOutsideOpenLikeFileOpen) {
+    const QString missing = path("savegame.404"), save = savegame("savegame.1"),
+                  city = level("city.vlx");
+    const auto drop = [&](Rozodivova& main, const QStringList& paths) {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString& p : paths)
+            urls << QUrl::fromLocalFile(p);
+        urls << QUrl(QStringLiteral("https://example.org/savegame.9"));
+        data.setUrls(urls);
+        const QPoint middle = main.rect().center();
+        QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&main, &enter);
+        ASSERT_TRUE(enter.isAccepted());
+        QDropEvent dropped(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(&main, &dropped);
+        ASSERT_TRUE(dropped.isAccepted());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return main.levEdit() != nullptr; }));
+    };
+    const std::function<void(Rozodivova&)> ways[] = {
+        [&](Rozodivova& main) {
+            // As the shell hands them over: relative to the current folder.
+            const QString was = QDir::currentPath();
+            QDir::setCurrent(QString::fromStdString(dir.path().string()));
+            main.openFiles({"savegame.404", "savegame.1", "notes.txt", "city.vlx"});
+            QDir::setCurrent(was);
+        },
+        [&](Rozodivova& main) {
+            drop(main, {missing, save, path("notes.txt"), city});
+        },
+    };
+    for (const auto& way : ways) {
+        Rozodivova main;
+        main.show();
+        boxes.messages.clear();
+        way(main);
+        ASSERT_EQ(boxes.messages.size(), 1);
+        EXPECT_TRUE(boxes.messages[0].contains(missing)) << boxes.messages[0].toStdString();
+        EXPECT_FALSE(std::filesystem::exists(missing.toStdString()));
+        EXPECT_FALSE(std::filesystem::exists(dir.file("notes.txt")));
+        ASSERT_TRUE(main.savEdit() && main.levEdit());
+        EXPECT_EQ(main.savEdit()->heldFile(), save);
+        EXPECT_EQ(main.levEdit()->heldFile(), city);
+        EXPECT_EQ(main.mdiArea()->activeSubWindow(), main.levEdit()->subWindow());
+    }
+
+    QMimeData web;
+    web.setUrls({QUrl(QStringLiteral("https://example.org/savegame.9"))});
+    QDragEnterEvent enter(QPoint(5, 5), Qt::CopyAction, &web, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    EXPECT_FALSE(enter.isAccepted());
+}
+
+TEST_F(MainWindowTest, AProgramEndedWhileAFileLoadsOpensNoMore) {
+    LevelFields fields;
+    fields.sizeA = 4;
+    fields.sizeB = 3;
+    fields.grid = Grid(4, 3);
+    WriteBytes(dir.file("city.vlx"), BuildLevel(fields).bytes);
+    // The user closes the window while the viewer draws its map.
+    QTimer::singleShot(0, &window, [this] { window.close(); });
+    window.openFiles({path("city.vlx"), savegame("savegame.1")});
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.savEdit(), nullptr);
+    EXPECT_TRUE(boxes.messages.isEmpty());
+}
+
+TEST_F(MainWindowTest, ClosingAsksBeforeEditsAreLost) {
+    struct Case {
+        bool unsaved;
+        SaveChoice choice;
+        bool saveWorks;
+        bool closes;
+    };
+    const Case cases[] = {
+        {false, SaveChoice::Cancel, true, true}, // nothing to lose: nothing asked
+        {true, SaveChoice::Cancel, true, false},
+        {true, SaveChoice::Discard, true, true},
+        {true, SaveChoice::Save, true, true},
+        {true, SaveChoice::Save, false, false}, // a failed save keeps everything open
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.choice) * 10 + c.unsaved);
+        Rozodivova main;
+        main.show();
+        auto* form = new StubForm(path("savegame.1"));
+        ASSERT_TRUE(form->showIn(main.mdiArea()));
+        form->unsaved = c.unsaved;
+        form->saveWorks = c.saveWorks;
+        choice = c.choice;
+        questions.clear();
+
+        EXPECT_EQ(main.close(), c.closes);
+        EXPECT_EQ(main.isVisible(), !c.closes);
+        ASSERT_EQ(questions.size(), c.unsaved ? 1 : 0);
+        if (c.unsaved) {
+            EXPECT_TRUE(questions[0].contains(path("savegame.1")));
+        }
+        EXPECT_EQ(form->saves, c.choice == SaveChoice::Save && c.unsaved ? 1 : 0);
+        EXPECT_TRUE(form->isLoaded());
+    }
+}
+
+TEST_F(MainWindowTest, ClosingTheViewerAsksAndCancelKeepsItOpen) {
+    window.openFiles({level("city.vlx")});
+    StubForm* editor = stub(path("savegame.1"), true);
+    choice = SaveChoice::Cancel;
+    EXPECT_FALSE(window.levEdit()->subWindow()->close());
+    EXPECT_EQ(questions.size(), 1);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.levEdit()->isLoaded());
+    EXPECT_TRUE(window.levEdit()->subWindow()->isVisible());
+    EXPECT_TRUE(editor->isLoaded());
+
+    choice = SaveChoice::Save;
+    EXPECT_TRUE(window.levEdit()->subWindow()->close());
+    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(editor->saves, 1);
+    EXPECT_FALSE(window.isVisible());
+}
+
+TEST_F(MainWindowTest, AltFOpensTheFileMenuAndCtrlTabSwitchesWindows) {
+    window.openFiles({savegame("savegame.1"), level("city.vlx")});
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    SavEdit* editor = window.savEdit();
+    window.mdiArea()->setActiveSubWindow(editor->subWindow());
+    auto* box = editor->findChild<QLineEdit*>(QStringLiteral("NumSMid"));
+    box->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box->hasFocus(); }));
+
+    // Ctrl+Tab goes to the next window, not to the editor's next page.
+    auto* pages = editor->findChild<SSTab*>(QStringLiteral("Tab1"));
+    QTest::keyPress(box, Qt::Key_Control);
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyRelease(box, Qt::Key_Control);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return window.mdiArea()->activeSubWindow() == window.levEdit()->subWindow(); }));
+    EXPECT_EQ(pages->currentIndex(), 0);
+
+    auto* menu = window.findChild<QMenu*>(QStringLiteral("Mnu_File"));
+    QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_F,
+                    Qt::AltModifier);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    EXPECT_EQ(menu->title(), "File");
+    menu->close();
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The main window grows to show a child window whole, as far as the screen allows. These tests
+// also run on a real X server (see CMakeLists.txt), there with a screen too small for the editor.
+#include "FitWindow.h"
+#include "LevEdit.h"
+#include "LevelFixture.h"
+#include "MessageRecorder.h"
+#include "Rozodivova.h"
+#include "SavEdit.h"
+#include "Savegame.h"
+#include "TempDir.h"
+#include "Twips.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace rozo;
+using namespace rozo::test;
+
+namespace {
+
+TEST(WindowsThatFit, GrowWithinKeepsTheFrameOnTheScreen) {
+    const QRect screen(0, 0, 800, 600);
+    struct Case {
+        QRect frame;
+        QSize extra;
+        QRect grown;
+    };
+    const Case cases[] = {
+        {{100, 100, 300, 200}, {50, 40}, {100, 100, 350, 240}},   // room enough: grows in place
+        {{100, 100, 300, 200}, {0, 0}, {100, 100, 300, 200}},     // nothing to do
+        {{100, 100, 300, 200}, {-20, -30}, {100, 100, 300, 200}}, // already fits: never shrinks
+        {{600, 500, 300, 200}, {0, 0}, {600, 500, 300, 200}},     // off the edge, not growing
+        {{600, 100, 300, 200}, {100, 0}, {400, 100, 400, 200}},   // pulled back from the right
+        {{100, 450, 300, 200}, {0, 100}, {100, 300, 300, 300}},   // and from the bottom
+        {{100, 100, 300, 200}, {900, 0}, {0, 100, 800, 200}},     // no wider than the screen
+        {{100, 100, 300, 200}, {0, 900}, {100, 0, 300, 600}},     // no taller either
+        {{-50, -20, 300, 200}, {10, 10}, {0, 0, 310, 210}},       // a grown side comes on screen
+        {{100, 100, 900, 200}, {10, 0}, {0, 100, 900, 200}},      // larger than it: kept as large
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.frame.x() << "," << c.frame.y() << " "
+                                        << c.extra.width() << "x" << c.extra.height());
+        EXPECT_EQ(GrowWithin(c.frame, c.extra, screen), c.grown);
+        EXPECT_EQ(GrowWithin(c.frame.translated(1000, 50), c.extra, screen.translated(1000, 50)),
+                  c.grown.translated(1000, 50));
+    }
+}
+
+std::vector<std::uint8_t> Savegame() {
+    std::vector<std::uint8_t> bytes(kSavegameSize, 0);
+    bytes[492] = 3;
+    return bytes;
+}
+
+TEST(WindowsThatFit, TheMainWindowStartsAtItsDesignSize) {
+    Rozodivova window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    EXPECT_EQ(window.mdiArea()->size(), QSize(Px(4680), Px(3195)));
+}
+
+TEST(WindowsThatFit, EachChildWindowIsShownWhole) {
+    TempDir dir;
+    WriteBytes(dir.file("savegame.3"), Savegame());
+    WriteBytes(dir.file("city.vlx"), BuildLevel({}).bytes);
+    // Each alone, then the second beside the first.
+    const QStringList orders[] = {{"savegame.3"}, {"city.vlx"}, {"city.vlx", "savegame.3"}};
+    for (const QStringList& order : orders) {
+        SCOPED_TRACE(order.join(' ').toStdString());
+        MessageRecorder boxes;
+        Rozodivova window;
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        const QRect available = window.screen()->availableGeometry();
+        for (const QString& name : order) {
+            window.openFiles({QString::fromStdString(dir.file(name.toStdString()))});
+            QMdiSubWindow* child = window.mdiArea()->currentSubWindow();
+            ASSERT_TRUE(child);
+            // Shown whole, or the frame takes the whole screen in that direction.
+            const auto fits = [&] {
+                const QRect room = window.mdiArea()->viewport()->rect();
+                const QRect frame = window.frameGeometry();
+                return available.contains(frame) &&
+                       (child->geometry().right() <= room.right() ||
+                        frame.width() == available.width()) &&
+                       (child->geometry().bottom() <= room.bottom() ||
+                        frame.height() == available.height());
+            };
+            EXPECT_TRUE(QTest::qWaitFor(fits, 2000))
+                << "child " << child->geometry().right() << "x" << child->geometry().bottom()
+                << " in " << window.mdiArea()->viewport()->width() << "x"
+                << window.mdiArea()->viewport()->height() << ", frame "
+                << window.frameGeometry().width() << "x" << window.frameGeometry().height()
+                << " on " << available.width() << "x" << available.height();
+        }
+        EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join('\n').toStdString();
+    }
+}
+
+} // namespace
