@@ -1,5 +1,6 @@
 #include "NumberScan.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
 #include <string>
@@ -18,17 +19,36 @@ int digitValue(char c) {
     return 99;
 }
 
-// The digits of `radix` after the two-character prefix.
+// The digits of `radix` (16 or 8) after the two-character prefix. They are rewritten as
+// hexadecimal, which from_chars rounds correctly, to infinity past a double's range.
 NumberScan scanRadix(std::string_view text, int radix) {
-    std::size_t i = 2;
-    double value = 0;
-    for (; i < text.size(); ++i) {
-        const int d = digitValue(text[i]);
-        if (d >= radix) break;
-        value = value * radix + d;
+    std::size_t end = 2;
+    while (end < text.size() && digitValue(text[end]) < radix)
+        ++end;
+    if (end == 2) return {};
+    const std::string_view digits = text.substr(2, end - 2);
+    std::string hex;
+    if (radix == 16) {
+        hex.assign(digits);
+    } else {
+        // Three bits per octal digit, regrouped in fours from the lowest.
+        static constexpr char kHex[] = "0123456789abcdef";
+        unsigned bits = 0;
+        int count = 0;
+        for (auto d = digits.rbegin(); d != digits.rend(); ++d) {
+            bits |= static_cast<unsigned>(*d - '0') << count;
+            for (count += 3; count >= 4; count -= 4, bits >>= 4)
+                hex.push_back(kHex[bits & 15]);
+        }
+        if (count > 0) hex.push_back(kHex[bits]);
+        std::reverse(hex.begin(), hex.end());
     }
-    if (i == 2) return {};
-    return {i, value};
+    double value = 0;
+    const auto result =
+        std::from_chars(hex.data(), hex.data() + hex.size(), value, std::chars_format::hex);
+    if (result.ec == std::errc::result_out_of_range)
+        value = std::numeric_limits<double>::infinity();
+    return {end, value};
 }
 
 NumberScan scanDecimal(std::string_view s) {

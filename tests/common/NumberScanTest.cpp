@@ -55,6 +55,11 @@ TEST(NumberScan, ReadsTheLongestNumberAtTheStart) {
         {"1e999", 5, INFINITY},
         {"-1e99999999999999999999", 23, -INFINITY},
         {"&H" + std::string(300, 'F'), 302, INFINITY},
+        // Long digit strings round once, to the nearest double.
+        {"&H20000000000001", 16, 9007199254740992.0},
+        {"&H20000000000003", 16, 9007199254740996.0},
+        {"&o1000000000000000000001", 24, 9223372036854775808.0},
+        {"&O" + std::string(200, '7'), 202, std::ldexp(1.0, 600)},
     };
     for (const Case& c : cases) {
         const NumberScan scan = ScanNumber(c.text);
