@@ -2,11 +2,12 @@
 
 #include "RunError.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <ctime>
 #include <fcntl.h>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -46,6 +47,20 @@ std::string resolvedTarget(std::string path, int& err) {
     return path;
 }
 
+// A number for a temporary file's name, different on every call. O_EXCL makes the name safe;
+// the number only makes a clash unlikely, between processes too.
+std::uint64_t nameNumber() {
+    static std::atomic<std::uint64_t> calls{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t z = (std::uint64_t(now.tv_sec) * 1'000'000'000u + std::uint64_t(now.tv_nsec)) ^
+                      (std::uint64_t(::getpid()) << 40) ^ (calls++ * 0x9e3779b97f4a7c15u);
+    // splitmix64's finalizer spreads neighbouring inputs over the whole range.
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
@@ -66,14 +81,12 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
             fail(errno, "Cannot write " + target_);
     }
 
-    std::random_device seed;
-    std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^ ::getpid());
     // Created with O_EXCL like mkstemp, but with mode 0666 so that the umask applies as it
     // would to the file written in place.
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         char name[40];
         std::snprintf(name, sizeof name, ".rozo-%016llx.tmp",
-                      static_cast<unsigned long long>(random()));
+                      static_cast<unsigned long long>(nameNumber()));
         std::string path = inFolder(folder_, name);
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0)
