@@ -46,11 +46,14 @@ bool RerunAsOrdinaryUser() {
     const uid_t uid = nobody->pw_uid;
     const gid_t gid = nobody->pw_gid;
 
-    // The build folder need not be readable by nobody: the binary runs from a copy.
-    TempDir home;
+    // The build folder need not be readable by nobody: the binary runs from a copy, in a
+    // folder under /tmp, which every user can reach (TMPDIR may point to a private one).
+    std::error_code ec;
+    TempDir home(std::filesystem::is_directory("/tmp", ec)
+                     ? std::filesystem::path("/tmp")
+                     : std::filesystem::temp_directory_path());
     const std::string binary = home.file("test-binary");
     const std::string mark = home.file("reached");
-    std::error_code ec;
     std::filesystem::copy_file("/proc/self/exe", binary, ec);
     if (ec || ::chown(home.path().c_str(), uid, gid) != 0 ||
         ::chown(binary.c_str(), uid, gid) != 0 || ::chmod(binary.c_str(), 0755) != 0) {
