@@ -2,14 +2,15 @@
 
 #include "RunError.h"
 
+#include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
+#include <ctime>
 #include <fcntl.h>
-#include <filesystem>
-#include <random>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace rozo {
 namespace {
@@ -21,40 +22,94 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, slash);
 }
 
-// The file a write to `path` should replace: the end of a symbolic link chain when `path` is a
-// link to an existing file, else `path` itself.
-std::string resolvedTarget(const std::string& path) {
-    std::error_code ec;
-    if (!std::filesystem::is_symlink(path, ec)) return path;
-    const auto real = std::filesystem::canonical(path, ec);
-    return ec ? path : real.string();
+std::string inFolder(const std::string& folder, const std::string& name) {
+    return folder == "/" ? "/" + name : folder + "/" + name;
+}
+
+// The file a write to `path` should replace: the end of its chain of symbolic links (which need
+// not exist yet), else `path` itself. Only the last part of each name is followed; folders on
+// the way are left to the system, which follows them on every call anyway. Sets `err` on a
+// loop or an unreadable link.
+std::string resolvedTarget(std::string path, int& err) {
+    for (int hop = 0; hop < 40; ++hop) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return path;
+        std::vector<char> link(static_cast<std::size_t>(st.st_size) + 256);
+        const ssize_t n = ::readlink(path.c_str(), link.data(), link.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= link.size()) {
+            err = n < 0 ? errno : ENAMETOOLONG;
+            return path;
+        }
+        std::string next(link.data(), static_cast<std::size_t>(n));
+        path = next.starts_with('/') ? next : inFolder(folderOf(path), next);
+    }
+    err = ELOOP;
+    return path;
+}
+
+// A number for a temporary file's name, different on every call. O_EXCL makes the name safe;
+// the number only makes a clash unlikely, between processes too.
+std::uint64_t nameNumber() {
+    static std::atomic<std::uint64_t> calls{0};
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    std::uint64_t z = (std::uint64_t(now.tv_sec) * 1'000'000'000u + std::uint64_t(now.tv_nsec)) ^
+                      (std::uint64_t(::getpid()) << 40) ^ (calls++ * 0x9e3779b97f4a7c15u);
+    // splitmix64's finalizer spreads neighbouring inputs over the whole range.
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9u;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebu;
+    return z ^ (z >> 31);
 }
 
 } // namespace
 
-AtomicFile::AtomicFile(std::string target)
-    : target_(std::move(target)), resolved_(resolvedTarget(target_)) {
-    std::random_device seed;
-    std::mt19937_64 random((std::uint64_t{seed()} << 32) ^ seed() ^ ::getpid());
-    // Created with O_EXCL like mkstemp, but with mode 0666 so that the umask applies as it
-    // would to the file written in place.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        char suffix[32];
-        std::snprintf(suffix, sizeof suffix, "/.rozo-%016llx.tmp",
-                      static_cast<unsigned long long>(random()));
-        std::string name = folderOf(resolved_) + suffix;
-        fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0) {
-            temp_ = std::move(name);
-            break;
-        }
-        if (errno != EEXIST) fail(errno, "Cannot create a file in " + folderOf(resolved_));
-    }
-    if (fd_ < 0) fail(EEXIST, "Cannot create a temporary file in " + folderOf(resolved_));
+AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
+    int linkError = 0;
+    resolved_ = resolvedTarget(target_, linkError);
+    folder_ = folderOf(resolved_);
+    if (linkError) fail(linkError, "Cannot follow the link " + target_);
 
     struct stat old;
-    if (::stat(resolved_.c_str(), &old) == 0 && S_ISREG(old.st_mode))
-        ::fchmod(fd_, old.st_mode & 07777); // best effort, like any copy of the old mode
+    const bool replacing = ::stat(resolved_.c_str(), &old) == 0;
+    if (!replacing && errno != ENOENT) fail(errno, "Cannot reach " + target_);
+    if (replacing) {
+        if (S_ISDIR(old.st_mode)) fail(EISDIR, "Cannot save over the folder " + target_);
+        if (!S_ISREG(old.st_mode)) fail(EINVAL, target_ + " is not an ordinary file");
+        // Renaming needs only the folder's permission; a file its owner made read-only must
+        // stay as it is all the same.
+        if (::faccessat(AT_FDCWD, resolved_.c_str(), W_OK, AT_EACCESS) != 0)
+            fail(errno, "Cannot write " + target_);
+    }
+
+    // Created with O_EXCL like mkstemp, but with mode 0666 so that the umask applies as it
+    // would to the file written in place.
+    for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
+        char name[40];
+        std::snprintf(name, sizeof name, ".rozo-%016llx.tmp",
+                      static_cast<unsigned long long>(nameNumber()));
+        std::string path = inFolder(folder_, name);
+        fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd_ >= 0)
+            temp_ = std::move(path);
+        else if (errno == ENOENT || errno == ENOTDIR)
+            fail(errno, "Cannot save " + target_ + ": there is no folder " + folder_);
+        else if (errno != EEXIST)
+            fail(errno, "Cannot save " + target_ + ": its folder " + folder_ +
+                            " does not take the new file that replaces it");
+    }
+    if (fd_ < 0) fail(EEXIST, "Cannot create a temporary file in the folder " + folder_);
+
+    if (replacing) {
+        // The owner can only be given away by root, the group only to one of the caller's;
+        // where the system refuses, the file belongs to whoever saves it, as any new file does.
+        if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
+            if (::fchown(fd_, old.st_uid, old.st_gid) != 0)
+                (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+        }
+        // After the owner, since changing it clears the set-ID bits.
+        if (::fchmod(fd_, old.st_mode & 07777) != 0)
+            fail(errno, "Cannot keep the permissions of " + target_);
+    }
 }
 
 AtomicFile::~AtomicFile() {
@@ -94,10 +149,11 @@ void AtomicFile::Commit() {
     if (::close(fd) != 0) fail(errno, "Cannot write " + target_);
     if (::rename(temp_.c_str(), resolved_.c_str()) != 0) fail(errno, "Cannot replace " + target_);
     temp_.clear();
-    // Make the rename itself durable; the new file is in place whatever this gives.
-    const int dir = ::open(folderOf(resolved_).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    // Makes the rename itself durable. The new file is complete and in place whatever this
+    // gives, so a folder that cannot be synced (some file systems refuse) is no failure.
+    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
-        ::fsync(dir);
+        (void)::fsync(dir);
         ::close(dir);
     }
 }

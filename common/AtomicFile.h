@@ -1,11 +1,17 @@
 #pragma once
 // A file replaced all or nothing. The bytes go to a new file beside the target; Commit makes
-// them durable and renames that file over the target in one step. Until Commit succeeds the
-// target is untouched, and a file that is destroyed without a successful Commit removes its
-// temporary file. A symbolic link as target has the file it points to replaced; a replaced
-// file's permission bits are kept, a new file gets the usual ones (0666 less the umask).
+// them durable, renames that file over the target in one step and syncs the folder. Until Commit
+// succeeds the target is untouched, and a file that fails or is destroyed without a successful
+// Commit removes its temporary file.
 //
-// Failures raise RunError naming the target, numbered after the system error (ErrorFromErrno).
+// A symbolic link as target keeps being a link: the file at the end of its chain is replaced
+// (created when the link dangles). A replaced file keeps its permission bits, and its owner and
+// group where the system lets us set them; a new file gets the usual mode (0666 less the umask).
+// An existing target that is not a regular file, or that the caller may not write, is refused
+// before anything is written, as is a folder that cannot take the temporary file.
+//
+// Failures raise RunError naming the target, numbered after the system error (ErrorFromErrno),
+// with a message that says what could not be done and why.
 
 #include <cstddef>
 #include <string>
@@ -15,7 +21,7 @@ namespace rozo {
 
 class AtomicFile {
   public:
-    // Creates the temporary file in the target's folder.
+    // Checks the target and creates the temporary file in its folder.
     explicit AtomicFile(std::string target);
     ~AtomicFile();
     AtomicFile(const AtomicFile&) = delete;
@@ -27,12 +33,16 @@ class AtomicFile {
     // Flushes the bytes to the disk and renames the temporary file over the target.
     void Commit();
 
+    // The file that Commit replaces: the target, or the end of its symbolic link chain.
+    const std::string& replacedFile() const { return resolved_; }
+
   private:
     [[noreturn]] void fail(int err, const std::string& what);
     void discard() noexcept;
 
     std::string target_;   // as given, for messages
     std::string resolved_; // the file actually replaced
+    std::string folder_;   // resolved_'s folder, where the temporary file lives
     std::string temp_;
     int fd_ = -1;
 };

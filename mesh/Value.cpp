@@ -1,11 +1,11 @@
 #include "Value.h"
 
+#include "NumberScan.h"
 #include "NumericText.h"
 #include "RunError.h"
 
 #include <cfloat>
 #include <cmath>
-#include <cstdlib>
 #include <limits>
 
 namespace rozo::mesh {
@@ -22,26 +22,6 @@ namespace {
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
-double radixNumber(std::string_view digits, int radix, const std::string& text) {
-    if (digits.empty()) typeMismatch(text);
-    double value = 0;
-    for (char c : digits) {
-        int d = 99;
-        if (isDigit(c))
-            d = c - '0';
-        else if (c >= 'a' && c <= 'f')
-            d = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F')
-            d = c - 'A' + 10;
-        if (d >= radix) typeMismatch(text);
-        value = value * radix + d;
-    }
-    return value;
-}
 
 // The number that all of `text` (blanks around it aside) spells.
 double textNumber(const std::string& text) {
@@ -50,40 +30,10 @@ double textNumber(const std::string& text) {
         ++b;
     while (e > b && isBlank(text[e - 1]))
         --e;
-    const std::string_view s = std::string_view(text).substr(b, e - b);
-
-    if (s.size() >= 2 && s[0] == '&') {
-        if (s[1] == 'h' || s[1] == 'H') return radixNumber(s.substr(2), 16, text);
-        if (s[1] == 'o' || s[1] == 'O') return radixNumber(s.substr(2), 8, text);
-        typeMismatch(text);
-    }
-
-    // [sign] digits [. digits] [E|D [sign] digits], at least one mantissa digit.
-    std::string number;
-    std::size_t i = 0;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
-    bool anyDigit = false;
-    while (i < s.size() && isDigit(s[i]))
-        number.push_back(s[i++]), anyDigit = true;
-    if (i < s.size() && s[i] == '.') {
-        number.push_back(s[i++]);
-        while (i < s.size() && isDigit(s[i]))
-            number.push_back(s[i++]), anyDigit = true;
-    }
-    if (!anyDigit) typeMismatch(text);
-    if (i < s.size() && (s[i] == 'e' || s[i] == 'E' || s[i] == 'd' || s[i] == 'D')) {
-        number.push_back('e');
-        ++i;
-        if (i < s.size() && (s[i] == '+' || s[i] == '-')) number.push_back(s[i++]);
-        const std::size_t firstDigit = i;
-        while (i < s.size() && isDigit(s[i]))
-            number.push_back(s[i++]);
-        if (i == firstDigit) typeMismatch(text);
-    }
-    if (i != s.size()) typeMismatch(text);
-    const double value = std::strtod(number.c_str(), nullptr);
-    if (!std::isfinite(value)) overflow("a double");
-    return value;
+    const NumberScan number = ScanNumber(std::string_view(text).substr(b, e - b));
+    if (number.length == 0 || number.length != e - b) typeMismatch(text);
+    if (!std::isfinite(number.value)) overflow("a double");
+    return number.value;
 }
 
 } // namespace

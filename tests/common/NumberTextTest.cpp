@@ -33,6 +33,6 @@ TEST(NumberText, WritesPlainDecimalWithSignSpace) {
 
 TEST(NumberText, IgnoresTheLocale) {
     test::CommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no German locale can be had here";
+    ASSERT_TRUE(comma.active()) << comma.why();
     EXPECT_EQ(NumberText(51.5), " 51.5");
 }

@@ -28,7 +28,7 @@ TEST(NumericText, LeadingNumberReadsTheLongestNumericPrefix) {
 
 TEST(NumericText, ReadsAPointWhateverTheLocale) {
     test::CommaLocale comma;
-    if (!comma.active()) GTEST_SKIP() << "no German locale can be had here";
+    ASSERT_TRUE(comma.active()) << comma.why();
     EXPECT_EQ(LeadingNumber("2.5"), 2.5);
     EXPECT_EQ(LeadingNumber("2,5"), 2);
 }

@@ -2,6 +2,7 @@
 #include "RecordingDevice.h"
 #include "Value.h"
 
+#include "CommaLocale.h"
 #include "ErrorExpect.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +111,13 @@ TEST(Value, RejectsTextThatIsNoNumberAndValuesOutOfRange) {
         EXPECT_RUN_ERROR(v.ToInt32(), rozo::ErrOverflow);
     EXPECT_EQ(Value(-2147483648LL).ToInt32(), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(Value(18446744073709551615ULL).ToDouble(), 18446744073709551615.0);
+    EXPECT_RUN_ERROR(Value("&H" + std::string(300, 'F')).ToDouble(), rozo::ErrOverflow);
+    EXPECT_EQ(Value("." + std::string(400, '0') + "1").ToDouble(), 0.0);
+}
+
+TEST(Value, ReadsAPointWhateverTheLocale) {
+    rozo::test::CommaLocale comma;
+    ASSERT_TRUE(comma.active()) << comma.why();
+    EXPECT_EQ(Value("2.5").ToDouble(), 2.5);
+    EXPECT_RUN_ERROR(Value("2,5").ToDouble(), rozo::ErrTypeMismatch);
 }

@@ -1,4 +1,5 @@
 #include "SavEdit.h"
+#include "AsOrdinaryUser.h"
 #include "FMLoad.h"
 #include "MessageRecorder.h"
 #include "ModalPoller.h"
@@ -526,19 +527,35 @@ TEST_F(SavEditTest, FailedSavesLeaveTheFileAsItWas) {
               true);
 }
 
-TEST_F(SavEditTest, ReadOnlyFileOrFolderIsReportedAndLeftAlone) {
-    if (geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
+TEST_F(SavEditTest, ReadOnlyFileIsReportedAndLeftAlone) {
+    if (test::RerunAsOrdinaryUser()) return;
     const Bytes original = savegame();
     const std::string path = write(original);
     ASSERT_TRUE(open(path));
     type("NumSMid", "5");
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    save();
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages[0].contains(QString::fromStdString(path)));
+    EXPECT_EQ(test::ReadBytes(path), original);
+}
+
+TEST_F(SavEditTest, FileInAReadOnlyFolderIsReportedAndLeftAlone) {
+    if (test::RerunAsOrdinaryUser()) return;
+    const Bytes original = savegame();
+    const std::string path = write(original);
+    ASSERT_TRUE(open(path));
+    type("NumSMid", "5");
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_read |
                                                  std::filesystem::perms::owner_exec);
     save();
     std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all);
-    EXPECT_EQ(boxes.messages.size(), 1);
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages[0].contains(QString::fromStdString(path)));
     EXPECT_EQ(test::ReadBytes(path), original);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST_F(SavEditTest, TheTabFollowsTheWindowAndNeverGetsANegativeHeight) {
