@@ -23,7 +23,8 @@ bool ChildForm::showIn(QMdiArea* area) {
     }
     if (!loaded_) {
         // Every load starts in a normal frame at the design size, not the last one's.
-        subWindow_->setWindowState(Qt::WindowNoState);
+        if (subWindow_->windowState() != Qt::WindowNoState)
+            subWindow_->setWindowState(Qt::WindowNoState);
         resize(designSize_);
         subWindow_->adjustSize();
         loading_ = true;
@@ -32,11 +33,15 @@ bool ChildForm::showIn(QMdiArea* area) {
             Form_Load();
         } catch (const RunError& error) {
             loading_ = false;
+            subWindow_->hide();
             ShowMessage(area, FailureText(error, loadingFile()));
             return false;
         }
         loading_ = false;
-        if (abandoned_) return false;
+        if (abandoned_) {
+            subWindow_->hide(); // a form that did not load is never shown
+            return false;
+        }
         loaded_ = true;
         held_ = loadingFile();
         emit heldFileChanged();
