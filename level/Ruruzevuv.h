@@ -12,7 +12,9 @@
 #include "LevelRecord.h"
 #include "RoomView.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +23,11 @@ namespace rozo {
 // A size field of 2^31 or more is refused.
 constexpr std::uint32_t kLargestLevelSize = 2147483647u;
 
+// Chunks are inflated this many bytes at a time, with the view's Progress between two slices:
+// a few milliseconds of work, so the window stays responsive while the slices cost next to
+// nothing over inflating in one go.
+constexpr std::size_t kInflateSlice = std::size_t(1) << 20;
+
 class LevelModule {
   public:
     // The whole file of the last load.
@@ -28,10 +35,22 @@ class LevelModule {
     // The room count of the last load that got that far.
     std::int32_t RoomCount = 0;
 
+    // The memory the system can still give, in bytes. A chunk that declares a larger inflated
+    // size is refused as out of memory before it is inflated, rather than having the system end
+    // the program halfway. Tests and the fuzzer put a figure of their own here.
+    std::function<std::uint64_t()> AvailableMemory;
+
+    LevelModule();
+
     // Reads the level file at `path` (read-only, never created), sets the six value labels of
     // `view` and draws the first room's sector map on it. Throws RunError naming the file, what
     // is wrong and the byte offset where reading stopped. If the view reports that the program
     // is ending, the map stops between two rows and the record is returned all the same.
+    //
+    // Chunks are inflated in slices, with view.Progress(done, total) after each: `done` of the
+    // `total` bytes that chunks 1 and 3 declare. When Progress returns false the load is given
+    // up at once: the record is returned as far as it got, no label is set, nothing is drawn and
+    // LevelBytes is emptied; the view, which knows why, discards the record.
     LevelRecord ReadLevelFile(const std::string& path, RoomView& view);
 
     // The same for a file already in memory; errors carry no file name.
