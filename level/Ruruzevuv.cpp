@@ -6,7 +6,6 @@
 #include "NumberText.h"
 #include "RunError.h"
 #include "SectorMap.h"
-#include "SlicedInflate.h"
 
 namespace rozo {
 namespace {

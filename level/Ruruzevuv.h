@@ -11,6 +11,7 @@
 
 #include "LevelRecord.h"
 #include "RoomView.h"
+#include "SlicedInflate.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -23,10 +24,11 @@ namespace rozo {
 // A size field of 2^31 or more is refused.
 constexpr std::uint32_t kLargestLevelSize = 2147483647u;
 
-// Chunks are inflated this many bytes at a time, with the view's Progress between two slices:
-// a few milliseconds of work, so the window stays responsive while the slices cost next to
-// nothing over inflating in one go.
-constexpr std::size_t kInflateSlice = std::size_t(1) << 20;
+// Chunks are inflated a slice at a time, with the view's Progress between two slices. A slice
+// takes a few milliseconds at most, even for streams made of many small blocks (about 2.5 ms per
+// 64 KiB of those), so the window stays responsive, while the slices cost next to nothing over
+// inflating in one go.
+constexpr InflateSlice kInflateSlice{std::size_t(64) << 10, std::size_t(1) << 20};
 
 class LevelModule {
   public:

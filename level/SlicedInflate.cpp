@@ -19,7 +19,7 @@ uInt Step(std::uint64_t& left, std::size_t slice) {
 } // namespace
 
 bool InflateInSlices(const std::uint8_t* in, std::uint64_t inSize, std::uint8_t* out,
-                     std::uint64_t capacity, std::size_t slice,
+                     std::uint64_t capacity, InflateSlice slice,
                      const std::function<bool(std::uint64_t written)>& between) {
     // uncompress writes nothing into a buffer of no bytes.
     if (capacity == 0) return true;
@@ -31,8 +31,8 @@ bool InflateInSlices(const std::uint8_t* in, std::uint64_t inSize, std::uint8_t*
     std::uint64_t inLeft = inSize, outLeft = capacity;
     bool carriedOn = true;
     for (;;) {
-        if (stream.avail_in == 0) stream.avail_in = Step(inLeft, slice);
-        if (stream.avail_out == 0) stream.avail_out = Step(outLeft, slice);
+        if (stream.avail_in == 0) stream.avail_in = Step(inLeft, slice.input);
+        if (stream.avail_out == 0) stream.avail_out = Step(outLeft, slice.output);
         const int result = inflate(&stream, Z_NO_FLUSH);
         if (!between(stream.total_out)) {
             carriedOn = false;

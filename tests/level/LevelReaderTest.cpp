@@ -470,7 +470,6 @@ const std::string kChunk1OutOfMemory =
 TEST_F(LevelReader, MemoryThatCannotBeHadFailsTheLoad) {
     LevelFields fields;
     fields.u1 = kLargestLevelSize;
-    const std::string path = write(BuildLevel(fields).bytes);
 
     // Refused by the system's figure before anything is allocated...
     Ruruzevuv().AvailableMemory = [] { return std::uint64_t(kLargestLevelSize) - 1; };
@@ -482,7 +481,7 @@ TEST_F(LevelReader, MemoryThatCannotBeHadFailsTheLoad) {
 
     // ...and in the same words when the allocation itself fails.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ReadUnderAddressLimit(path), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ReadUnderAddressLimit(refused.file()), ::testing::ExitedWithCode(0), "");
 }
 
 TEST_F(LevelReader, EachInflatedChunkMustFitTheMemoryLeftWhenItsTurnComes) {
@@ -493,29 +492,31 @@ TEST_F(LevelReader, EachInflatedChunkMustFitTheMemoryLeftWhenItsTurnComes) {
     const Level level = BuildLevel(fields);
     const std::uint64_t p3 = level.e - 8 - Compress(fields.chunk3).size();
     struct Case {
-        std::uint64_t available;
-        std::uint64_t offset; // 0: the level loads
+        std::uint64_t before1, before3; // the figures the system gives before each chunk
+        std::uint64_t offset;           // 0: the level loads
         const char* text;
     };
     const Case cases[] = {
-        {2999, 10, "Not enough memory for the 4096-byte buffer of chunk 1"},
-        {3000, p3, "Not enough memory for the 6144-byte buffer of chunk 3"},
-        {4999, p3, "Not enough memory for the 6144-byte buffer of chunk 3"},
-        {5000, 0, ""},
+        {2999, 9999, 10, "Not enough memory for the 4096-byte buffer of chunk 1"},
+        {3000, 4999, p3, "Not enough memory for the 6144-byte buffer of chunk 3"},
+        {9999, 4999, p3, "Not enough memory for the 6144-byte buffer of chunk 3"},
+        {3000, 5000, 0, ""},
     };
     for (const Case& c : cases) {
-        Ruruzevuv().AvailableMemory = [&] { return c.available; };
+        int asked = 0;
+        Ruruzevuv().AvailableMemory = [&] { return ++asked == 1 ? c.before1 : c.before3; };
         view = {};
+        const std::string what = std::to_string(c.before1) + ", " + std::to_string(c.before3);
         if (c.offset == 0) {
             const LevelRecord record = read(level.bytes);
-            EXPECT_EQ(CellBytes(record.Chunk3Cells, 5000), fields.chunk3);
+            EXPECT_EQ(CellBytes(record.Chunk3Cells, 5000), fields.chunk3) << what;
             continue;
         }
         const RunError error = failure(level.bytes);
-        EXPECT_EQ(error.number(), ErrOutOfMemory) << c.available;
-        EXPECT_EQ(error.offset(), std::optional<std::uint64_t>(c.offset)) << c.available;
-        EXPECT_EQ(error.what(), std::string(c.text)) << c.available;
-        EXPECT_TRUE(view.labels.empty()) << c.available;
+        EXPECT_EQ(error.number(), ErrOutOfMemory) << what;
+        EXPECT_EQ(error.offset(), std::optional<std::uint64_t>(c.offset)) << what;
+        EXPECT_EQ(error.what(), std::string(c.text)) << what;
+        EXPECT_TRUE(view.labels.empty()) << what;
     }
 }
 
@@ -547,6 +548,27 @@ TEST(AvailableMemory, AddsFreeSwapToWhatTheSystemCanStillGive) {
     EXPECT_LT(system, ~std::uint64_t(0));
 }
 
+// `data` as a zlib stream, ending a block after every `block` bytes (0: as zlib chooses).
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& data, int level, int strategy,
+                                  std::size_t block) {
+    z_stream stream{};
+    deflateInit2(&stream, level, Z_DEFLATED, 15, 8, strategy);
+    std::vector<std::uint8_t> out(2 * data.size() + 1024);
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    for (std::size_t at = 0; at < data.size();) {
+        const std::size_t step = block ? std::min(block, data.size() - at) : data.size() - at;
+        stream.next_in = const_cast<Bytef*>(data.data() + at);
+        stream.avail_in = uInt(step);
+        deflate(&stream, block ? Z_BLOCK : Z_NO_FLUSH);
+        at += step;
+    }
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
 // Streams of every kind of damage, as sliced inflating must take them.
 struct Stream {
     const char* what;
@@ -574,25 +596,26 @@ std::vector<Stream> Streams() {
     badCheck.back() ^= 1;
     out.push_back({"wrong check value", badCheck, data.size()});
     out.push_back({"no stream at all", std::vector<std::uint8_t>(3000, 0x55), data.size()});
-    // Stored blocks, and a long run of zeros: the two extremes of input per output byte.
-    uLongf size = compressBound(data.size());
-    std::vector<std::uint8_t> stored(size);
-    compress2(stored.data(), &size, data.data(), data.size(), 0);
-    stored.resize(size);
-    out.push_back({"stored", stored, data.size()});
+    // Stored blocks, a long run of zeros and many small blocks: the extremes of input per
+    // output byte.
+    out.push_back({"stored", Deflate(data, 0, Z_DEFAULT_STRATEGY, 0), data.size()});
     out.push_back({"zeros", Compress(std::vector<std::uint8_t>(200000, 0)), 200000});
+    out.push_back({"small blocks", Deflate(data, 9, Z_HUFFMAN_ONLY, 50), data.size()});
     return out;
 }
 
 TEST(SlicedInflate, LeavesWhatOneShotUncompressLeaves) {
-    const std::size_t slices[] = {1, 7, 1000, 65536, 0};
+    const InflateSlice slices[] = {{1, 1}, {7, 1000}, {1000, 7}, {64, 65536}, {65536, 64}, {0, 0}};
     constexpr std::uint8_t kUntouched = 0xA5;
     constexpr std::size_t kGuard = 64;
     for (const Stream& stream : Streams()) {
         std::vector<std::uint8_t> expected(stream.capacity + kGuard, kUntouched);
         uLongf length = stream.capacity;
         uncompress(expected.data(), &length, stream.bytes.data(), stream.bytes.size());
-        for (const std::size_t slice : slices) {
+        for (const InflateSlice slice : slices) {
+            const std::string what = std::string(stream.what) + ", slices of " +
+                                     std::to_string(slice.input) + " in, " +
+                                     std::to_string(slice.output) + " out";
             // An input of exactly the stream's size, so that the sanitizers see any read beyond.
             const std::vector<std::uint8_t> in(stream.bytes);
             std::vector<std::uint8_t> out(stream.capacity + kGuard, kUntouched);
@@ -602,16 +625,18 @@ TEST(SlicedInflate, LeavesWhatOneShotUncompressLeaves) {
                     written.push_back(bytes);
                     return true;
                 });
-            EXPECT_TRUE(carriedOn);
-            EXPECT_TRUE(out == expected) << stream.what << ", slices of " << slice;
+            EXPECT_TRUE(carriedOn) << what;
+            EXPECT_TRUE(out == expected) << what;
             std::uint64_t last = 0;
             for (const std::uint64_t bytes : written) {
-                EXPECT_GE(bytes, last) << stream.what;
-                if (slice > 0) {
-                    EXPECT_LE(bytes - last, slice) << stream.what;
+                EXPECT_GE(bytes, last) << what;
+                if (slice.output > 0) {
+                    EXPECT_LE(bytes - last, slice.output) << what;
                 }
-                EXPECT_LE(bytes, stream.capacity) << stream.what;
                 last = bytes;
+            }
+            if (stream.capacity > 0) {
+                EXPECT_EQ(last, length) << what;
             }
         }
     }
@@ -623,7 +648,7 @@ TEST(SlicedInflate, StopsWhenToldAndWritesNothingMore) {
     std::vector<std::uint8_t> out(data.size(), 0);
     int calls = 0;
     std::uint64_t writtenAtStop = 0;
-    EXPECT_FALSE(InflateInSlices(in.data(), in.size(), out.data(), out.size(), 4096,
+    EXPECT_FALSE(InflateInSlices(in.data(), in.size(), out.data(), out.size(), {4096, 4096},
                                  [&](std::uint64_t written) {
                                      writtenAtStop = written;
                                      return ++calls < 3;
@@ -637,8 +662,8 @@ TEST(SlicedInflate, StopsWhenToldAndWritesNothingMore) {
 
 TEST_F(LevelReader, ReportsProgressAndGivesUpWhenTheViewSaysSo) {
     LevelFields fields;
-    fields.chunk1 = std::vector<std::uint8_t>(3 * kInflateSlice + 100, 1);
-    fields.chunk3 = std::vector<std::uint8_t>(2 * kInflateSlice, 3);
+    fields.chunk1 = std::vector<std::uint8_t>(3 * kInflateSlice.output + 100, 1);
+    fields.chunk3 = std::vector<std::uint8_t>(2 * kInflateSlice.output, 3);
     const Level level = BuildLevel(fields);
     const std::uint64_t total = fields.chunk1.size() + fields.chunk3.size();
 
@@ -648,7 +673,7 @@ TEST_F(LevelReader, ReportsProgressAndGivesUpWhenTheViewSaysSo) {
     for (const auto& [done, of] : view.progress) {
         EXPECT_EQ(of, total);
         EXPECT_GE(done, last);
-        EXPECT_LE(done - last, kInflateSlice);
+        EXPECT_LE(done - last, kInflateSlice.output);
         last = done;
     }
     EXPECT_EQ(last, total);
