@@ -3,7 +3,8 @@
 #                                  slices, against a bare read plus one uncompress call per chunk
 #                                  (target <= 1.05); and the bare read with sliced inflating alone
 #   build/bench/bench_level_pause  the longest wait of the window's events while a 1 MB level
-#                                  inflates to 1 GiB (target <= 100 ms)
+#                                  inflates to 1 GiB (target <= 100 ms), and while a level of
+#                                  64-byte blocks inflates
 #   build/bench/bench_level_map    the 256 x 256 sector map drawn on the real viewer (offscreen,
 #                                  yields included) against a bare QPainter loop (target <= 2.0)
 add_executable(bench_level_open ${CMAKE_CURRENT_LIST_DIR}/level/OpenBench.cpp)

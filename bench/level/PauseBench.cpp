@@ -1,9 +1,10 @@
-// How long the window's events would wait while a 1 MB level whose chunk 1 inflates to 1 GiB of
-// zeros is opened. The view takes the time wherever the viewer lets pending events run (each
-// Progress and Yield); the longest gap between two such moments, or between the start or the end
-// of the load and the nearest of them, is the longest pause. No event loop runs: the gaps are
-// the reader's own work, to which the viewer adds one processEvents call (about a microsecond
-// on an empty queue).
+// How long the window's events would wait while a hostile level is opened: a 1 MB level whose
+// chunk 1 inflates to 1 GiB of zeros, and a 4 MB level whose chunk 1 is made of blocks of 64
+// bytes each (block headers cost time but yield little). The view takes the time wherever the
+// viewer lets pending events run (each Progress and Yield); the longest gap between two such
+// moments, or between the start or the end of the load and the nearest of them, is the longest
+// pause. No event loop runs: the gaps are the reader's own work, to which the viewer adds one
+// processEvents call (about a microsecond on an empty queue).
 #include "LevelFixture.h"
 #include "Ruruzevuv.h"
 
@@ -12,6 +13,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <stdexcept>
 #include <unistd.h>
 #include <zlib.h>
@@ -19,8 +22,6 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-constexpr std::uint64_t kInflated = std::uint64_t(1) << 30;
 
 class TimingView : public rozo::RoomView {
   public:
@@ -46,62 +47,93 @@ class TimingView : public rozo::RoomView {
     }
 };
 
-// A zlib stream of `count` zero bytes, made without holding them.
-std::vector<std::uint8_t> CompressedZeros(std::uint64_t count) {
+// A zlib stream of `count` bytes that `fill` writes into a 1 MiB buffer, a block ended after
+// every `block` bytes (0: as zlib chooses), made without holding the whole input.
+std::vector<std::uint8_t> Deflate(std::uint64_t count, int strategy, std::size_t block,
+                                  const std::function<void(std::vector<std::uint8_t>&)>& fill) {
     z_stream stream{};
-    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit");
-    const std::vector<std::uint8_t> zeros(1u << 20, 0);
-    std::vector<std::uint8_t> out;
-    std::vector<std::uint8_t> buffer(1u << 16);
+    if (deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, 15, 9, strategy) != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    std::vector<std::uint8_t> input(1u << 20), out, buffer(1u << 16);
     std::uint64_t left = count;
+    std::size_t used = input.size();
     int result = Z_OK;
     do {
         if (stream.avail_in == 0 && left > 0) {
-            stream.next_in = const_cast<Bytef*>(zeros.data());
-            stream.avail_in = uInt(std::min<std::uint64_t>(left, zeros.size()));
-            left -= stream.avail_in;
+            if (used == input.size()) {
+                fill(input);
+                used = 0;
+            }
+            std::uint64_t step = std::min<std::uint64_t>(left, input.size() - used);
+            if (block) step = std::min<std::uint64_t>(step, block);
+            stream.next_in = input.data() + used;
+            stream.avail_in = uInt(step);
+            used += step;
+            left -= step;
         }
         stream.next_out = buffer.data();
         stream.avail_out = uInt(buffer.size());
-        result = deflate(&stream, left == 0 ? Z_FINISH : Z_NO_FLUSH);
+        const int flush = left == 0 && stream.avail_in == 0 ? Z_FINISH
+                          : block                           ? Z_BLOCK
+                                                            : Z_NO_FLUSH;
+        result = deflate(&stream, flush);
         out.insert(out.end(), buffer.data(), stream.next_out);
     } while (result != Z_STREAM_END);
     deflateEnd(&stream);
     return out;
 }
 
-struct ZeroLevel {
+struct HostileLevel {
     std::string path;
+    std::uint64_t inflated;
 
-    ZeroLevel() {
+    HostileLevel(const char* name, std::uint64_t count, std::vector<std::uint8_t> stream)
+        : inflated(count) {
         path = (std::filesystem::temp_directory_path() /
-                ("rozo-bench-zeros-" + std::to_string(::getpid()) + ".vlx"))
+                ("rozo-bench-" + std::string(name) + "-" + std::to_string(::getpid()) + ".vlx"))
                    .string();
         rozo::test::LevelFields fields;
-        fields.chunk1Raw = CompressedZeros(kInflated);
-        fields.u1 = std::uint32_t(kInflated);
+        fields.chunk1Raw = std::move(stream);
+        fields.u1 = std::uint32_t(count);
         const rozo::test::Level level = rozo::test::BuildLevel(fields);
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(level.bytes.data()), level.bytes.size());
-        std::printf("level file: %.2f MB, chunk 1 inflates to %.0f MiB\n", level.bytes.size() / 1e6,
-                    kInflated / 1048576.0);
+        std::printf("%s level: %.2f MB, chunk 1 inflates to %.0f MiB\n", name,
+                    level.bytes.size() / 1e6, count / 1048576.0);
     }
-    ~ZeroLevel() { std::remove(path.c_str()); }
+    ~HostileLevel() { std::remove(path.c_str()); }
 };
 
-ZeroLevel& Level() {
-    static ZeroLevel level;
+const HostileLevel& Zeros() {
+    static const HostileLevel level(
+        "zeros", std::uint64_t(1) << 30,
+        Deflate(std::uint64_t(1) << 30, Z_DEFAULT_STRATEGY, 0, [](std::vector<std::uint8_t>&) {}));
     return level;
 }
 
-double longestPause = 0, longestRelease = 0; // milliseconds, over all runs
+const HostileLevel& SmallBlocks() {
+    // Bytes of a skewed spread, coded with a tree of their own every 64 bytes.
+    constexpr std::uint64_t kCount = 6u << 20;
+    static const HostileLevel level(
+        "small-blocks", kCount, Deflate(kCount, Z_HUFFMAN_ONLY, 64, [](auto& input) {
+            std::uint32_t state = 1;
+            for (std::uint8_t& byte : input) {
+                state = state * 1103515245u + 12345u;
+                byte = std::uint8_t("aaaaabbbcdefghij"[(state >> 16) % 16] + (state >> 28));
+            }
+        }));
+    return level;
+}
 
 double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-void OpenGibibyteLevel(benchmark::State& state) {
-    const ZeroLevel& level = Level();
+std::map<std::string, double> longestPause; // milliseconds, by level, over all runs
+double longestRelease = 0;
+
+void OpenHostileLevel(benchmark::State& state, const HostileLevel& (*which)(), const char* name) {
+    const HostileLevel& level = which();
     double pause = 0, release = 0;
     long moments = 0;
     for (auto _ : state) {
@@ -110,7 +142,7 @@ void OpenGibibyteLevel(benchmark::State& state) {
             rozo::LevelRecord record = rozo::Ruruzevuv().ReadLevelFile(level.path, view);
             view.mark(); // the load is over: the event loop runs again
             benchmark::DoNotOptimize(record.Chunk1Cells.bytes());
-            // Giving the gibibyte back when the viewer lets the record go.
+            // Giving the memory back when the viewer lets the record go.
             const Clock::time_point kept = Clock::now();
             record = rozo::LevelRecord();
             release = std::max(release, Milliseconds(Clock::now() - kept));
@@ -121,20 +153,31 @@ void OpenGibibyteLevel(benchmark::State& state) {
     state.counters["longest_pause_ms"] = pause;
     state.counters["release_ms"] = release;
     state.counters["event_moments"] = double(moments);
-    longestPause = std::max(longestPause, pause);
-    longestRelease = std::max(longestRelease, release);
+    longestPause[name] = std::max(longestPause[name], pause);
+    if (which == &Zeros) longestRelease = std::max(longestRelease, release);
 }
-BENCHMARK(OpenGibibyteLevel)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK_CAPTURE(OpenHostileLevel, Zeros, &Zeros, "zeros")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
+BENCHMARK_CAPTURE(OpenHostileLevel, SmallBlocks, &SmallBlocks, "small blocks")
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(3);
 
 } // namespace
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
-    Level();
+    Zeros();
+    SmallBlocks();
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
-    std::printf("longest pause of the event loop while 1 GiB inflates: %.1f ms (target <= 100)\n",
-                longestPause);
+    std::printf("longest pause of the event loop while 1 GiB of zeros inflates: %.1f ms "
+                "(target <= 100)\n",
+                longestPause["zeros"]);
+    std::printf("longest pause while a level of 64-byte blocks inflates: %.1f ms\n",
+                longestPause["small blocks"]);
     std::printf("giving the 1 GiB record back: %.1f ms\n", longestRelease);
     benchmark::Shutdown();
 }
