@@ -574,14 +574,15 @@ struct Stream {
     const char* what;
     std::vector<std::uint8_t> bytes;
     std::uint64_t capacity;
+    bool readToTheEnd = false; // a whole stream with room for all of it
 };
 
 std::vector<Stream> Streams() {
     const std::vector<std::uint8_t> data = TextureLike(70000, 9);
     const std::vector<std::uint8_t> good = Compress(data);
     std::vector<Stream> out;
-    out.push_back({"whole", good, data.size()});
-    out.push_back({"room to spare", good, data.size() + 5000});
+    out.push_back({"whole", good, data.size(), true});
+    out.push_back({"room to spare", good, data.size() + 5000, true});
     out.push_back({"longer than the room", good, 40000});
     out.push_back({"one byte of room", good, 1});
     out.push_back({"no room", good, 0});
@@ -598,9 +599,9 @@ std::vector<Stream> Streams() {
     out.push_back({"no stream at all", std::vector<std::uint8_t>(3000, 0x55), data.size()});
     // Stored blocks, a long run of zeros and many small blocks: the extremes of input per
     // output byte.
-    out.push_back({"stored", Deflate(data, 0, Z_DEFAULT_STRATEGY, 0), data.size()});
-    out.push_back({"zeros", Compress(std::vector<std::uint8_t>(200000, 0)), 200000});
-    out.push_back({"small blocks", Deflate(data, 9, Z_HUFFMAN_ONLY, 50), data.size()});
+    out.push_back({"stored", Deflate(data, 0, Z_DEFAULT_STRATEGY, 0), data.size(), true});
+    out.push_back({"zeros", Compress(std::vector<std::uint8_t>(200000, 0)), 200000, true});
+    out.push_back({"small blocks", Deflate(data, 9, Z_HUFFMAN_ONLY, 50), data.size(), true});
     return out;
 }
 
@@ -637,6 +638,10 @@ TEST(SlicedInflate, LeavesWhatOneShotUncompressLeaves) {
             }
             if (stream.capacity > 0) {
                 EXPECT_EQ(last, length) << what;
+            }
+            // No step read more than its slice of input.
+            if (stream.readToTheEnd && slice.input > 0) {
+                EXPECT_GE(written.size(), in.size() / slice.input) << what;
             }
         }
     }
