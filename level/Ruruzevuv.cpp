@@ -144,13 +144,21 @@ LevelRecord LevelModule::ReadLevelFile(const std::string& path, RoomView& view) 
 }
 
 LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomView& view) {
-    LevelBytes = std::move(bytes);
-    const FieldReader file(LevelBytes);
+    // The load reads its own bytes and hands them to LevelBytes however it ends: the view lets
+    // window events run while chunks inflate and the map is drawn, and a load started from
+    // there must not pull the bytes from under this one.
+    struct Handover {
+        std::vector<std::uint8_t>& from;
+        std::vector<std::uint8_t>& to;
+        bool keep = true;
+        ~Handover() { to = keep ? std::move(from) : std::vector<std::uint8_t>(); }
+    } handover{bytes, LevelBytes};
+    const FieldReader file(bytes);
     LevelRecord record;
 
     // Giving up keeps nothing of the load.
     const auto givenUp = [&] {
-        std::vector<std::uint8_t>().swap(LevelBytes);
+        handover.keep = false;
         return std::move(record);
     };
     const auto available = [&] {
@@ -196,7 +204,7 @@ LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomVie
     view.setLabel("NumVert", "Vertices:" + NumberText(file.u16(e + 136, "vertex count")));
     view.setLabel("NumRect", "Rectangles:" + NumberText(file.u16(e + 196, "rectangle count")));
 
-    DrawSectorMap(LevelBytes, e + 198, sizeA, sizeB, view);
+    DrawSectorMap(bytes, e + 198, sizeA, sizeB, view);
     return record;
 }
 

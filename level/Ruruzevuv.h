@@ -37,9 +37,10 @@ class LevelModule {
     // The room count of the last load that got that far.
     std::int32_t RoomCount = 0;
 
-    // The memory the system can still give, in bytes. A chunk that declares a larger inflated
-    // size is refused as out of memory before it is inflated, rather than having the system end
-    // the program halfway. Tests and the fuzzer put a figure of their own here.
+    // The memory the system can still give, in bytes: SystemAvailableMemory unless tests or the
+    // fuzzer put a figure of their own here. A chunk that declares a larger inflated size is
+    // refused as out of memory before it is inflated, rather than having the system end the
+    // program halfway.
     std::function<std::uint64_t()> AvailableMemory;
 
     LevelModule();
@@ -53,6 +54,9 @@ class LevelModule {
     // `total` bytes that chunks 1 and 3 declare. When Progress returns false the load is given
     // up at once: the record is returned as far as it got, no label is set, nothing is drawn and
     // LevelBytes is emptied; the view, which knows why, discards the record.
+    //
+    // LevelBytes takes the file's bytes when the load ends, however it ends (the last load to
+    // end wins when one is started from the view's Progress or Yield).
     LevelRecord ReadLevelFile(const std::string& path, RoomView& view);
 
     // The same for a file already in memory; errors carry no file name.

@@ -704,4 +704,58 @@ TEST_F(LevelReader, ReportsProgressAndGivesUpWhenTheViewSaysSo) {
     }
 }
 
+// Opens another level from the first Progress or Yield, as the window can while its events run.
+class NestingView : public RecordingView {
+  public:
+    std::function<void()> nested;
+    bool inProgress = true; // else in Yield
+
+    bool Progress(std::uint64_t done, std::uint64_t total) override {
+        if (inProgress) runNested();
+        return RecordingView::Progress(done, total);
+    }
+    bool Yield() override {
+        if (!inProgress) runNested();
+        return RecordingView::Yield();
+    }
+
+  private:
+    void runNested() {
+        if (nested) std::exchange(nested, nullptr)();
+    }
+};
+
+TEST_F(LevelReader, ALoadStartedWhileTheWindowRunsLeavesThisOneWhole) {
+    LevelFields fields;
+    fields.chunk1 = TextureLike(3 * kInflateSlice.output, 5);
+    fields.meshes = 11;
+    fields.sizeA = 2;
+    fields.sizeB = 3;
+    fields.grid =
+        Grid(2, 3, [](int i, int j) { return std::uint8_t(i == 2 && j == 2 ? 7 : 0x81); });
+    const Level level = BuildLevel(fields);
+    LevelFields otherFields;
+    otherFields.meshes = 22;
+    otherFields.chunk2 = std::vector<std::uint8_t>(5000, 9); // moves everything behind it
+    const Level other = BuildLevel(otherFields);
+
+    view = {};
+    Ruruzevuv().ReadLevelBytes(level.bytes, view);
+    const RecordingView alone = view;
+
+    for (const bool inProgress : {true, false}) {
+        NestingView nesting;
+        nesting.inProgress = inProgress;
+        RecordingView otherView;
+        nesting.nested = [&] { Ruruzevuv().ReadLevelBytes(other.bytes, otherView); };
+        const LevelRecord record = Ruruzevuv().ReadLevelBytes(level.bytes, nesting);
+        EXPECT_EQ(otherView.label("NumMesh"), "Static Meshes: 22");
+        EXPECT_EQ(nesting.labels, alone.labels) << inProgress;
+        EXPECT_EQ(nesting.lines, alone.lines) << inProgress;
+        EXPECT_EQ(CellBytes(record.Chunk1Cells, fields.chunk1.size()), fields.chunk1) << inProgress;
+        // The load that ended last left its bytes.
+        EXPECT_EQ(Ruruzevuv().LevelBytes, level.bytes) << inProgress;
+    }
+}
+
 } // namespace
