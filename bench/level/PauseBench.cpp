@@ -16,6 +16,7 @@
 #include <functional>
 #include <map>
 #include <stdexcept>
+#include <time.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -23,16 +24,27 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// The processor time this thread has used, which other programs on a busy machine do not stretch.
+double ThreadSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
 class TimingView : public rozo::RoomView {
   public:
     Clock::time_point last = Clock::now();
     Clock::duration longest{};
+    double lastCpu = ThreadSeconds(), longestCpu = 0;
     long moments = 0;
 
     void mark() {
         const Clock::time_point now = Clock::now();
         longest = std::max(longest, now - last);
         last = now;
+        const double cpu = ThreadSeconds();
+        longestCpu = std::max(longestCpu, cpu - lastCpu);
+        lastCpu = cpu;
         ++moments;
     }
     void setLabel(const std::string&, const std::string&) override {}
@@ -129,12 +141,13 @@ double Milliseconds(Clock::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-std::map<std::string, double> longestPause; // milliseconds, by level, over all runs
+// Milliseconds, by level, over all runs: of the clock, and of this thread's processor time.
+std::map<std::string, double> longestPause, longestCpuPause;
 double longestRelease = 0;
 
 void OpenHostileLevel(benchmark::State& state, const HostileLevel& (*which)(), const char* name) {
     const HostileLevel& level = which();
-    double pause = 0, release = 0;
+    double pause = 0, cpuPause = 0, release = 0;
     long moments = 0;
     for (auto _ : state) {
         TimingView view;
@@ -148,12 +161,15 @@ void OpenHostileLevel(benchmark::State& state, const HostileLevel& (*which)(), c
             release = std::max(release, Milliseconds(Clock::now() - kept));
         }
         pause = std::max(pause, Milliseconds(view.longest));
+        cpuPause = std::max(cpuPause, 1e3 * view.longestCpu);
         moments = view.moments;
     }
     state.counters["longest_pause_ms"] = pause;
+    state.counters["longest_cpu_pause_ms"] = cpuPause;
     state.counters["release_ms"] = release;
     state.counters["event_moments"] = double(moments);
     longestPause[name] = std::max(longestPause[name], pause);
+    longestCpuPause[name] = std::max(longestCpuPause[name], cpuPause);
     if (which == &Zeros) longestRelease = std::max(longestRelease, release);
 }
 BENCHMARK_CAPTURE(OpenHostileLevel, Zeros, &Zeros, "zeros")
@@ -174,10 +190,11 @@ int main(int argc, char** argv) {
     std::fflush(stdout);
     benchmark::RunSpecifiedBenchmarks();
     std::printf("longest pause of the event loop while 1 GiB of zeros inflates: %.1f ms "
-                "(target <= 100)\n",
-                longestPause["zeros"]);
-    std::printf("longest pause while a level of 64-byte blocks inflates: %.1f ms\n",
-                longestPause["small blocks"]);
+                "(target <= 100; %.1f ms of processor time)\n",
+                longestPause["zeros"], longestCpuPause["zeros"]);
+    std::printf("longest pause while a level of 64-byte blocks inflates: %.1f ms (%.1f ms of "
+                "processor time)\n",
+                longestPause["small blocks"], longestCpuPause["small blocks"]);
     std::printf("giving the 1 GiB record back: %.1f ms\n", longestRelease);
     benchmark::Shutdown();
 }
