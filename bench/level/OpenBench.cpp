@@ -120,7 +120,9 @@ int main(int argc, char** argv) {
     Level();
     rozo::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ReadLevelFile", "BareReadAndInflate", 1.05);
-    reporter.printRatio("BareReadAndSlicedInflate", "BareReadAndInflate", 1.05);
+    for (const bool cpu : {false, true}) {
+        reporter.printRatio("ReadLevelFile", "BareReadAndInflate", 1.05, cpu);
+        reporter.printRatio("BareReadAndSlicedInflate", "BareReadAndInflate", 1.05, cpu);
+    }
     benchmark::Shutdown();
 }
