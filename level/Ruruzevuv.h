@@ -51,9 +51,10 @@ class LevelModule {
     // is ending, the map stops between two rows and the record is returned all the same.
     //
     // Chunks are inflated in slices, with view.Progress(done, total) after each: `done` of the
-    // `total` bytes that chunks 1 and 3 declare. When Progress returns false the load is given
-    // up at once: the record is returned as far as it got, no label is set, nothing is drawn and
-    // LevelBytes is emptied; the view, which knows why, discards the record.
+    // `total` bytes that chunks 1 and 3 declare (never 0, as a chunk that declares no bytes has
+    // no slice), `done` never shrinking from one call to the next. When Progress returns false the
+    // load is given up at once: the record is returned as far as it got, no label is set, nothing
+    // is drawn and LevelBytes is emptied; the view, which knows why, discards the record.
     //
     // LevelBytes takes the file's bytes when the load ends, however it ends (the last load to
     // end wins when one is started from the view's Progress or Yield).
