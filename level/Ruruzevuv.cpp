@@ -1,12 +1,11 @@
 #include "Ruruzevuv.h"
 
+#include "AvailableMemory.h"
 #include "ByteHelpers.h"
 #include "FileBytes.h"
 #include "NumberText.h"
 #include "RunError.h"
 #include "SectorMap.h"
-
-#include <zlib.h>
 
 namespace rozo {
 namespace {
@@ -52,6 +51,8 @@ class FieldReader {
 };
 
 struct Chunk {
+    int number;
+    std::uint64_t head; // offset of the chunk's first size field
     std::uint32_t uncompressed;
     std::uint32_t compressed;
     std::uint64_t data; // offset of the chunk's data
@@ -61,6 +62,8 @@ struct Chunk {
 Chunk ReadChunkHead(const FieldReader& file, std::uint64_t position, int number) {
     const std::string name = "chunk " + std::to_string(number);
     Chunk chunk{};
+    chunk.number = number;
+    chunk.head = position;
     chunk.uncompressed = file.size32(position, "uncompressed size of " + name);
     chunk.compressed = file.size32(position + 4, "compressed size of " + name);
     chunk.data = position + 8;
@@ -73,23 +76,46 @@ Chunk ReadChunkHead(const FieldReader& file, std::uint64_t position, int number)
     return chunk;
 }
 
+RunError OutOfMemory(std::uint64_t bufferBytes, int number, std::uint64_t sizeOffset) {
+    return RunError(ErrOutOfMemory,
+                    "Not enough memory for the " + std::to_string(bufferBytes) +
+                        "-byte buffer of chunk " + std::to_string(number),
+                    {}, sizeOffset);
+}
+
 template <int CellBytes>
 void AllocateRows(CellRows<CellBytes>& cells, std::int32_t lastRow, std::uint64_t sizeOffset,
                   int number) {
     if (!cells.allocate(lastRow))
-        throw RunError(
-            ErrOutOfMemory,
-            "Not enough memory for the " +
-                std::to_string((std::uint64_t(lastRow) + 1) * CellRows<CellBytes>::kRowBytes) +
-                "-byte buffer of chunk " + std::to_string(number),
-            {}, sizeOffset);
+        throw OutOfMemory((std::uint64_t(lastRow) + 1) * CellRows<CellBytes>::kRowBytes, number,
+                          sizeOffset);
 }
 
-// Inflates a chunk into its buffer, never past the declared size. A broken stream is not an
-// error: the buffer keeps whatever was inflated before the break.
-void Inflate(const FieldReader& file, const Chunk& chunk, Cells32& cells) {
-    uLongf capacity = chunk.uncompressed;
-    uncompress(cells.bytes(), &capacity, file.at(chunk.data), chunk.compressed);
+// The declared size of chunk 3, read ahead for the progress total; 0 when it cannot be read,
+// as the load then fails before chunk 3 anyway.
+std::uint32_t PeekChunk3Size(const FieldReader& file, const Chunk& chunk1) {
+    const std::uint64_t p2 = chunk1.data + chunk1.compressed;
+    if (p2 + 8 > file.size()) return 0;
+    const std::uint64_t p3 = p2 + 8 + file.u32(p2 + 4, "compressed size of chunk 2");
+    if (p3 + 4 > file.size()) return 0;
+    const std::uint32_t size = file.u32(p3, "uncompressed size of chunk 3");
+    return size > kLargestLevelSize ? 0 : size;
+}
+
+// Sizes the chunk's buffer (rows 0 to `lastRow`) and inflates the chunk into it, never past the
+// declared size, with `progress` told the bytes written after each slice. A broken stream is not
+// an error: the buffer keeps whatever was inflated before the break. False when `progress` gave
+// the load up.
+bool InflateChunk(const FieldReader& file, const Chunk& chunk, std::int32_t lastRow, Cells32& cells,
+                  std::uint64_t available, const std::function<bool(std::uint64_t)>& progress) {
+    // Refused before any page is touched: the buffer's pages are only taken as they are written,
+    // so allocating it succeeds and the system would end the program halfway through inflating.
+    if (chunk.uncompressed > available)
+        throw OutOfMemory((std::uint64_t(lastRow) + 1) * Cells32::kRowBytes, chunk.number,
+                          chunk.head);
+    AllocateRows(cells, lastRow, chunk.head, chunk.number);
+    return InflateInSlices(file.at(chunk.data), chunk.compressed, cells.bytes(), chunk.uncompressed,
+                           kInflateSlice, progress);
 }
 
 } // namespace
@@ -100,6 +126,8 @@ std::int32_t RoundedRows(std::uint32_t size, std::uint32_t rowBytes) {
     if (2 * rest > rowBytes || (2 * rest == rowBytes && rows % 2 == 1)) ++rows;
     return static_cast<std::int32_t>(rows);
 }
+
+LevelModule::LevelModule() : AvailableMemory(SystemAvailableMemory) {}
 
 LevelModule& Ruruzevuv() {
     static LevelModule module;
@@ -116,14 +144,33 @@ LevelRecord LevelModule::ReadLevelFile(const std::string& path, RoomView& view) 
 }
 
 LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomView& view) {
-    LevelBytes = std::move(bytes);
-    const FieldReader file(LevelBytes);
+    // The load reads its own bytes and hands them to LevelBytes however it ends: the view lets
+    // window events run while chunks inflate and the map is drawn, and a load started from
+    // there must not pull the bytes from under this one.
+    struct Handover {
+        std::vector<std::uint8_t>& from;
+        std::vector<std::uint8_t>& to;
+        bool keep = true;
+        ~Handover() { to = keep ? std::move(from) : std::vector<std::uint8_t>(); }
+    } handover{bytes, LevelBytes};
+    const FieldReader file(bytes);
     LevelRecord record;
+
+    // Giving up keeps nothing of the load.
+    const auto givenUp = [&] {
+        handover.keep = false;
+        return std::move(record);
+    };
+    const auto available = [&] {
+        return AvailableMemory ? AvailableMemory() : SystemAvailableMemory();
+    };
 
     const Chunk chunk1 = ReadChunkHead(file, 10, 1);
     record.Chunk1Rows = RoundedRows(chunk1.uncompressed, 1024);
-    AllocateRows(record.Chunk1Cells, record.Chunk1Rows, 10, 1);
-    Inflate(file, chunk1, record.Chunk1Cells);
+    const std::uint64_t total = std::uint64_t(chunk1.uncompressed) + PeekChunk3Size(file, chunk1);
+    if (!InflateChunk(file, chunk1, record.Chunk1Rows, record.Chunk1Cells, available(),
+                      [&](std::uint64_t written) { return view.Progress(written, total); }))
+        return givenUp();
 
     const std::uint64_t p2 = chunk1.data + chunk1.compressed;
     const Chunk chunk2 = ReadChunkHead(file, p2, 2);
@@ -132,8 +179,11 @@ LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomVie
     const std::uint64_t p3 = chunk2.data + chunk2.compressed;
     const Chunk chunk3 = ReadChunkHead(file, p3, 3);
     record.Chunk3Rows = RoundedRows(chunk3.uncompressed, 1024);
-    AllocateRows(record.Chunk3Cells, record.Chunk3Rows, p3, 3);
-    Inflate(file, chunk3, record.Chunk3Cells);
+    if (!InflateChunk(file, chunk3, record.Chunk3Rows, record.Chunk3Cells, available(),
+                      [&](std::uint64_t written) {
+                          return view.Progress(chunk1.uncompressed + written, total);
+                      }))
+        return givenUp();
 
     const std::uint64_t e = chunk3.data + chunk3.compressed;
     RoomCount = file.u16(e + 44, "room count");
@@ -154,7 +204,7 @@ LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomVie
     view.setLabel("NumVert", "Vertices:" + NumberText(file.u16(e + 136, "vertex count")));
     view.setLabel("NumRect", "Rectangles:" + NumberText(file.u16(e + 196, "rectangle count")));
 
-    DrawSectorMap(LevelBytes, e + 198, sizeA, sizeB, view);
+    DrawSectorMap(bytes, e + 198, sizeA, sizeB, view);
     return record;
 }
 

@@ -11,8 +11,11 @@
 
 #include "LevelRecord.h"
 #include "RoomView.h"
+#include "SlicedInflate.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,12 @@ namespace rozo {
 // A size field of 2^31 or more is refused.
 constexpr std::uint32_t kLargestLevelSize = 2147483647u;
 
+// Chunks are inflated a slice at a time, with the view's Progress between two slices. A slice
+// takes a few milliseconds at most, even for streams made of many small blocks (about 2.5 ms per
+// 64 KiB of those), so the window stays responsive, while the slices cost next to nothing over
+// inflating in one go.
+constexpr InflateSlice kInflateSlice{std::size_t(64) << 10, std::size_t(1) << 20};
+
 class LevelModule {
   public:
     // The whole file of the last load.
@@ -28,10 +37,27 @@ class LevelModule {
     // The room count of the last load that got that far.
     std::int32_t RoomCount = 0;
 
+    // The memory the system can still give, in bytes: SystemAvailableMemory unless tests or the
+    // fuzzer put a figure of their own here. A chunk that declares a larger inflated size is
+    // refused as out of memory before it is inflated, rather than having the system end the
+    // program halfway.
+    std::function<std::uint64_t()> AvailableMemory;
+
+    LevelModule();
+
     // Reads the level file at `path` (read-only, never created), sets the six value labels of
     // `view` and draws the first room's sector map on it. Throws RunError naming the file, what
     // is wrong and the byte offset where reading stopped. If the view reports that the program
     // is ending, the map stops between two rows and the record is returned all the same.
+    //
+    // Chunks are inflated in slices, with view.Progress(done, total) after each: `done` of the
+    // `total` bytes that chunks 1 and 3 declare (never 0, as a chunk that declares no bytes has
+    // no slice), `done` never shrinking from one call to the next. When Progress returns false the
+    // load is given up at once: the record is returned as far as it got, no label is set, nothing
+    // is drawn and LevelBytes is emptied; the view, which knows why, discards the record.
+    //
+    // LevelBytes takes the file's bytes when the load ends, however it ends (the last load to
+    // end wins when one is started from the view's Progress or Yield).
     LevelRecord ReadLevelFile(const std::string& path, RoomView& view);
 
     // The same for a file already in memory; errors carry no file name.

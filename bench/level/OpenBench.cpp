@@ -1,8 +1,10 @@
 // Opening a 16 MiB level whose chunks hold texture-like data, against the least any reader must
-// do: read the file and inflate its two chunks.
+// do: read the file and inflate its two chunks in one uncompress call each. The same bare work
+// with the chunks inflated in the reader's slices shows what slicing alone costs.
 #include "LevelFixture.h"
 #include "RatioReporter.h"
 #include "Ruruzevuv.h"
+#include "SlicedInflate.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -66,17 +68,22 @@ void ReadLevelFile(benchmark::State& state) {
 }
 BENCHMARK(ReadLevelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// Reads the whole file, as the bare readers below do.
+std::unique_ptr<std::uint8_t[]> ReadBare(const std::string& path, benchmark::State& state) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::fseek(file, 0, SEEK_END);
+    const long size = std::ftell(file);
+    std::fseek(file, 0, SEEK_SET);
+    std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
+    if (std::fread(bytes.get(), 1, size, file) != std::size_t(size)) state.SkipWithError("read");
+    std::fclose(file);
+    return bytes;
+}
+
 void BareReadAndInflate(benchmark::State& state) {
     const BigLevel& level = Level();
     for (auto _ : state) {
-        std::FILE* file = std::fopen(level.path.c_str(), "rb");
-        std::fseek(file, 0, SEEK_END);
-        const long size = std::ftell(file);
-        std::fseek(file, 0, SEEK_SET);
-        std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
-        if (std::fread(bytes.get(), 1, size, file) != std::size_t(size))
-            state.SkipWithError("read");
-        std::fclose(file);
+        std::unique_ptr<std::uint8_t[]> bytes = ReadBare(level.path, state);
         std::unique_ptr<std::uint8_t[]> one(new std::uint8_t[level.u1]);
         std::unique_ptr<std::uint8_t[]> three(new std::uint8_t[level.u3]);
         uLongf length1 = level.u1, length3 = level.u3;
@@ -87,6 +94,25 @@ void BareReadAndInflate(benchmark::State& state) {
 }
 BENCHMARK(BareReadAndInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+void BareReadAndSlicedInflate(benchmark::State& state) {
+    const BigLevel& level = Level();
+    NullView view;
+    for (auto _ : state) {
+        std::unique_ptr<std::uint8_t[]> bytes = ReadBare(level.path, state);
+        std::unique_ptr<std::uint8_t[]> one(new std::uint8_t[level.u1]);
+        std::unique_ptr<std::uint8_t[]> three(new std::uint8_t[level.u3]);
+        const std::uint64_t total = std::uint64_t(level.u1) + level.u3;
+        rozo::InflateInSlices(bytes.get() + level.data1, level.c1, one.get(), level.u1,
+                              rozo::kInflateSlice,
+                              [&](std::uint64_t done) { return view.Progress(done, total); });
+        rozo::InflateInSlices(
+            bytes.get() + level.data3, level.c3, three.get(), level.u3, rozo::kInflateSlice,
+            [&](std::uint64_t done) { return view.Progress(level.u1 + done, total); });
+        benchmark::DoNotOptimize(three.get());
+    }
+}
+BENCHMARK(BareReadAndSlicedInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -94,6 +120,9 @@ int main(int argc, char** argv) {
     Level();
     rozo::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.printRatio("ReadLevelFile", "BareReadAndInflate", 1.15);
+    for (const bool cpu : {false, true}) {
+        reporter.printRatio("ReadLevelFile", "BareReadAndInflate", 1.05, cpu);
+        reporter.printRatio("BareReadAndSlicedInflate", "BareReadAndInflate", 1.05, cpu);
+    }
     benchmark::Shutdown();
 }

@@ -66,6 +66,8 @@ class RecordingView : public RoomView {
     std::vector<RecordedLine> lines;
     std::vector<std::size_t> linesAtYield; // lines drawn when each yield came
     int stopAtYield = 0;                   // report the program ending at this yield (from 1)
+    std::vector<std::pair<std::uint64_t, std::uint64_t>> progress; // done and total of each call
+    int stopAtProgress = 0; // give the load up at this call of Progress (from 1)
 
     std::string label(const std::string& name) const;
 
@@ -78,6 +80,10 @@ class RecordingView : public RoomView {
     bool Yield() override {
         linesAtYield.push_back(lines.size());
         return int(linesAtYield.size()) != stopAtYield;
+    }
+    bool Progress(std::uint64_t done, std::uint64_t total) override {
+        progress.emplace_back(done, total);
+        return int(progress.size()) != stopAtProgress;
     }
 };
 

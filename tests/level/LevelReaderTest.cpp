@@ -1,30 +1,22 @@
+#include "AvailableMemory.h"
 #include "LevelFixture.h"
 #include "RunError.h"
 #include "Ruruzevuv.h"
+#include "SlicedInflate.h"
 #include "TempDir.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using namespace rozo;
 using namespace rozo::test;
 
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kSanitized = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kSanitized = true;
-#else
-constexpr bool kSanitized = false;
-#endif
-#else
-constexpr bool kSanitized = false;
-#endif
 
 // Bytes that compress well.
 std::vector<std::uint8_t> Pattern(std::size_t count, int step) {
@@ -51,6 +43,8 @@ std::vector<std::uint8_t> CellBytes(const Cells32& cells, std::size_t count) {
 
 class LevelReader : public ::testing::Test {
   protected:
+    ~LevelReader() override { Ruruzevuv().AvailableMemory = systemMemory; }
+
     std::string write(const std::vector<std::uint8_t>& bytes,
                       const std::string& name = "room.vlx") {
         const std::string path = dir.file(name);
@@ -75,6 +69,7 @@ class LevelReader : public ::testing::Test {
 
     TempDir dir;
     RecordingView view;
+    const std::function<std::uint64_t()> systemMemory = Ruruzevuv().AvailableMemory;
 };
 
 TEST_F(LevelReader, WalksTheChunksToTheRoomFieldsAndTheGrid) {
@@ -435,6 +430,7 @@ TEST_F(LevelReader, HugeDeclaredSizesCostOnlyWhatIsWritten) {
     fields.chunk1 = TextureLike(100000, 8);
     fields.u1 = fields.u2 = fields.u3 = kLargestLevelSize;
     const std::vector<std::uint8_t> bytes = BuildLevel(fields).bytes;
+    Ruruzevuv().AvailableMemory = [] { return std::uint64_t(kLargestLevelSize); };
     const std::uint64_t before = Resident();
     const LevelRecord record = read(bytes);
     const std::uint64_t grown = Resident() - std::min(Resident(), before);
@@ -445,9 +441,15 @@ TEST_F(LevelReader, HugeDeclaredSizesCostOnlyWhatIsWritten) {
     EXPECT_LT(grown, 64ull << 20) << "the 2 GiB buffers were touched";
 }
 
+// What both ways of running out of memory at chunk 1 say when it declares 2^31 - 1 bytes.
+const std::string kChunk1OutOfMemory =
+    "Not enough memory for the 2147484672-byte buffer of chunk 1";
+
 // In a child process: reads `path` with the address space capped near what the process already
-// has, and exits 0 when the load fails as out of memory at chunk 1's size.
+// has and no figure of free memory to go by, and exits 0 when the allocation fails as out of
+// memory at chunk 1's size field.
 [[noreturn]] void ReadUnderAddressLimit(const std::string& path) {
+    Ruruzevuv().AvailableMemory = [] { return ~std::uint64_t(0); };
     std::ifstream statm("/proc/self/statm");
     std::uint64_t pages = 0;
     statm >> pages;
@@ -459,20 +461,301 @@ TEST_F(LevelReader, HugeDeclaredSizesCostOnlyWhatIsWritten) {
         Ruruzevuv().ReadLevelFile(path, quiet);
     } catch (const RunError& error) {
         const bool right = error.number() == ErrOutOfMemory && error.offset() == 10u &&
-                           error.file() == path &&
-                           std::string(error.what()).find("chunk 1") != std::string::npos;
+                           error.file() == path && error.what() == kChunk1OutOfMemory;
         std::_Exit(right ? 0 : 2);
     }
     std::_Exit(3);
 }
 
 TEST_F(LevelReader, MemoryThatCannotBeHadFailsTheLoad) {
-    if (kSanitized) GTEST_SKIP() << "the sanitizers' allocator does not return null";
     LevelFields fields;
     fields.u1 = kLargestLevelSize;
-    const std::string path = write(BuildLevel(fields).bytes);
+
+    // Refused by the system's figure before anything is allocated...
+    Ruruzevuv().AvailableMemory = [] { return std::uint64_t(kLargestLevelSize) - 1; };
+    const RunError refused = failure(BuildLevel(fields).bytes);
+    EXPECT_EQ(refused.number(), ErrOutOfMemory);
+    EXPECT_EQ(refused.offset(), std::optional<std::uint64_t>(10));
+    EXPECT_EQ(refused.what(), kChunk1OutOfMemory);
+    EXPECT_TRUE(view.progress.empty());
+
+    // ...and in the same words when the allocation itself fails.
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(ReadUnderAddressLimit(path), ::testing::ExitedWithCode(0), "");
+    EXPECT_EXIT(ReadUnderAddressLimit(refused.file()), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(LevelReader, EachInflatedChunkMustFitTheMemoryLeftWhenItsTurnComes) {
+    LevelFields fields;
+    fields.chunk1 = TextureLike(3000, 1); // 4 rows of 1024 bytes
+    fields.chunk3 = TextureLike(5000, 2); // 6 rows
+    fields.u2 = 1u << 30;                 // never inflated, so never weighed
+    const Level level = BuildLevel(fields);
+    const std::uint64_t p3 = level.e - 8 - Compress(fields.chunk3).size();
+    struct Case {
+        std::uint64_t before1, before3; // the figures the system gives before each chunk
+        std::uint64_t offset;           // 0: the level loads
+        const char* text;
+    };
+    const Case cases[] = {
+        {2999, 9999, 10, "Not enough memory for the 4096-byte buffer of chunk 1"},
+        {3000, 4999, p3, "Not enough memory for the 6144-byte buffer of chunk 3"},
+        {9999, 4999, p3, "Not enough memory for the 6144-byte buffer of chunk 3"},
+        {3000, 5000, 0, ""},
+    };
+    for (const Case& c : cases) {
+        int asked = 0;
+        Ruruzevuv().AvailableMemory = [&] { return ++asked == 1 ? c.before1 : c.before3; };
+        view = {};
+        const std::string what = std::to_string(c.before1) + ", " + std::to_string(c.before3);
+        if (c.offset == 0) {
+            const LevelRecord record = read(level.bytes);
+            EXPECT_EQ(CellBytes(record.Chunk3Cells, 5000), fields.chunk3) << what;
+            continue;
+        }
+        const RunError error = failure(level.bytes);
+        EXPECT_EQ(error.number(), ErrOutOfMemory) << what;
+        EXPECT_EQ(error.offset(), std::optional<std::uint64_t>(c.offset)) << what;
+        EXPECT_EQ(error.what(), std::string(c.text)) << what;
+        EXPECT_TRUE(view.labels.empty()) << what;
+    }
+}
+
+TEST(AvailableMemory, AddsFreeSwapToWhatTheSystemCanStillGive) {
+    struct Case {
+        const char* meminfo;
+        std::optional<std::uint64_t> bytes;
+    };
+    const Case cases[] = {
+        {"MemTotal:       24683740 kB\nMemFree:        24209284 kB\nMemAvailable:   24325748 kB\n"
+         "SwapTotal:       2097148 kB\nSwapFree:        1048576 kB\n",
+         (24325748ull + 1048576ull) * 1024},
+        {"MemAvailable: 1000 kB\n", 1024000}, // no swap
+        {"SwapFree: 5 kB\nMemAvailable: 7 kB\n", 12 * 1024},
+        {"MemAvailableX: 7 kB\nMemAvailable: 8 kB\n", 8 * 1024},
+        {"MemFree: 1000 kB\nSwapFree: 1000 kB\n", std::nullopt}, // kernels before 3.14
+        {"MemAvailable: lots\n", std::nullopt},
+        {"MemAvailable: 1000\n", std::nullopt},
+        {"MemAvailable: 18014398509481984 kB\n", std::nullopt}, // 2^54 kB overflow 64 bits
+        {"MemAvailable: 18014398509481983 kB\nSwapFree: 1 kB\n", ~std::uint64_t(0)},
+        {"", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AvailableFromMeminfo(c.meminfo), c.bytes) << c.meminfo;
+
+    // This machine's figure is a real one, not the fallback that refuses nothing.
+    const std::uint64_t system = SystemAvailableMemory();
+    EXPECT_GT(system, 0u);
+    EXPECT_LT(system, ~std::uint64_t(0));
+}
+
+// `data` as a zlib stream, ending a block after every `block` bytes (0: as zlib chooses).
+std::vector<std::uint8_t> Deflate(const std::vector<std::uint8_t>& data, int level, int strategy,
+                                  std::size_t block) {
+    z_stream stream{};
+    deflateInit2(&stream, level, Z_DEFLATED, 15, 8, strategy);
+    std::vector<std::uint8_t> out(2 * data.size() + 1024);
+    stream.next_out = out.data();
+    stream.avail_out = uInt(out.size());
+    for (std::size_t at = 0; at < data.size();) {
+        const std::size_t step = block ? std::min(block, data.size() - at) : data.size() - at;
+        stream.next_in = const_cast<Bytef*>(data.data() + at);
+        stream.avail_in = uInt(step);
+        deflate(&stream, block ? Z_BLOCK : Z_NO_FLUSH);
+        at += step;
+    }
+    deflate(&stream, Z_FINISH);
+    out.resize(stream.total_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// Streams of every kind of damage, as sliced inflating must take them.
+struct Stream {
+    const char* what;
+    std::vector<std::uint8_t> bytes;
+    std::uint64_t capacity;
+    bool readToTheEnd = false; // a whole stream with room for all of it
+};
+
+std::vector<Stream> Streams() {
+    const std::vector<std::uint8_t> data = TextureLike(70000, 9);
+    const std::vector<std::uint8_t> good = Compress(data);
+    std::vector<Stream> out;
+    out.push_back({"whole", good, data.size(), true});
+    out.push_back({"room to spare", good, data.size() + 5000, true});
+    out.push_back({"longer than the room", good, 40000});
+    out.push_back({"one byte of room", good, 1});
+    out.push_back({"no room", good, 0});
+    out.push_back({"cut in half", {good.begin(), good.begin() + good.size() / 2}, data.size()});
+    out.push_back({"cut before the check", {good.begin(), good.end() - 4}, data.size()});
+    out.push_back({"only a header", {good.begin(), good.begin() + 2}, data.size()});
+    out.push_back({"empty", {}, data.size()});
+    std::vector<std::uint8_t> corrupt = good;
+    corrupt[corrupt.size() / 3] ^= 0x5a;
+    out.push_back({"corrupt in the middle", corrupt, data.size()});
+    std::vector<std::uint8_t> badCheck = good;
+    badCheck.back() ^= 1;
+    out.push_back({"wrong check value", badCheck, data.size()});
+    out.push_back({"no stream at all", std::vector<std::uint8_t>(3000, 0x55), data.size()});
+    // Stored blocks, a long run of zeros and many small blocks: the extremes of input per
+    // output byte.
+    out.push_back({"stored", Deflate(data, 0, Z_DEFAULT_STRATEGY, 0), data.size(), true});
+    out.push_back({"zeros", Compress(std::vector<std::uint8_t>(200000, 0)), 200000, true});
+    out.push_back({"small blocks", Deflate(data, 9, Z_HUFFMAN_ONLY, 50), data.size(), true});
+    return out;
+}
+
+TEST(SlicedInflate, LeavesWhatOneShotUncompressLeaves) {
+    const InflateSlice slices[] = {{1, 1}, {7, 1000}, {1000, 7}, {64, 65536}, {65536, 64}, {0, 0}};
+    constexpr std::uint8_t kUntouched = 0xA5;
+    constexpr std::size_t kGuard = 64;
+    for (const Stream& stream : Streams()) {
+        std::vector<std::uint8_t> expected(stream.capacity + kGuard, kUntouched);
+        uLongf length = stream.capacity;
+        uncompress(expected.data(), &length, stream.bytes.data(), stream.bytes.size());
+        for (const InflateSlice slice : slices) {
+            const std::string what = std::string(stream.what) + ", slices of " +
+                                     std::to_string(slice.input) + " in, " +
+                                     std::to_string(slice.output) + " out";
+            // An input of exactly the stream's size, so that the sanitizers see any read beyond.
+            const std::vector<std::uint8_t> in(stream.bytes);
+            std::vector<std::uint8_t> out(stream.capacity + kGuard, kUntouched);
+            std::vector<std::uint64_t> written;
+            const bool carriedOn = InflateInSlices(
+                in.data(), in.size(), out.data(), stream.capacity, slice, [&](std::uint64_t bytes) {
+                    written.push_back(bytes);
+                    return true;
+                });
+            EXPECT_TRUE(carriedOn) << what;
+            EXPECT_TRUE(out == expected) << what;
+            std::uint64_t last = 0;
+            for (const std::uint64_t bytes : written) {
+                EXPECT_GE(bytes, last) << what;
+                if (slice.output > 0) {
+                    EXPECT_LE(bytes - last, slice.output) << what;
+                }
+                last = bytes;
+            }
+            if (stream.capacity > 0) {
+                EXPECT_EQ(last, length) << what;
+            }
+            // No step read more than its slice of input.
+            if (stream.readToTheEnd && slice.input > 0) {
+                EXPECT_GE(written.size(), in.size() / slice.input) << what;
+            }
+        }
+    }
+}
+
+TEST(SlicedInflate, StopsWhenToldAndWritesNothingMore) {
+    const std::vector<std::uint8_t> data = TextureLike(50000, 4);
+    const std::vector<std::uint8_t> in = Compress(data);
+    std::vector<std::uint8_t> out(data.size(), 0);
+    int calls = 0;
+    std::uint64_t writtenAtStop = 0;
+    EXPECT_FALSE(InflateInSlices(in.data(), in.size(), out.data(), out.size(), {4096, 4096},
+                                 [&](std::uint64_t written) {
+                                     writtenAtStop = written;
+                                     return ++calls < 3;
+                                 }));
+    EXPECT_EQ(calls, 3);
+    ASSERT_GT(writtenAtStop, 0u);
+    ASSERT_LT(writtenAtStop, data.size());
+    EXPECT_TRUE(std::equal(out.begin(), out.begin() + writtenAtStop, data.begin()));
+    EXPECT_TRUE(std::all_of(out.begin() + writtenAtStop, out.end(), [](auto b) { return b == 0; }));
+}
+
+TEST_F(LevelReader, ReportsProgressAndGivesUpWhenTheViewSaysSo) {
+    LevelFields fields;
+    fields.chunk1 = std::vector<std::uint8_t>(3 * kInflateSlice.output + 100, 1);
+    fields.chunk3 = std::vector<std::uint8_t>(2 * kInflateSlice.output, 3);
+    const Level level = BuildLevel(fields);
+    const std::uint64_t total = fields.chunk1.size() + fields.chunk3.size();
+
+    read(level.bytes);
+    ASSERT_GE(view.progress.size(), 5u);
+    std::uint64_t last = 0;
+    for (const auto& [done, of] : view.progress) {
+        EXPECT_EQ(of, total);
+        EXPECT_GE(done, last);
+        EXPECT_LE(done - last, kInflateSlice.output);
+        last = done;
+    }
+    EXPECT_EQ(last, total);
+    const auto calls = view.progress;
+    // The first call that counts chunk 3's bytes.
+    const int firstOfChunk3 =
+        int(std::find_if(calls.begin(), calls.end(),
+                         [&](const auto& call) { return call.first > fields.chunk1.size(); }) -
+            calls.begin()) +
+        1;
+
+    for (const int stop : {1, firstOfChunk3, int(calls.size())}) {
+        view = {};
+        view.stopAtProgress = stop;
+        const LevelRecord record = read(level.bytes);
+        EXPECT_EQ(view.progress.size(), std::size_t(stop)) << "no call after giving up";
+        EXPECT_TRUE(view.labels.empty()) << stop;
+        EXPECT_TRUE(view.lines.empty()) << stop;
+        EXPECT_TRUE(Ruruzevuv().LevelBytes.empty()) << "the file's bytes are given back";
+        if (stop == firstOfChunk3) {
+            EXPECT_EQ(CellBytes(record.Chunk1Cells, fields.chunk1.size()), fields.chunk1);
+        }
+    }
+}
+
+// Opens another level from the first Progress or Yield, as the window can while its events run.
+class NestingView : public RecordingView {
+  public:
+    std::function<void()> nested;
+    bool inProgress = true; // else in Yield
+
+    bool Progress(std::uint64_t done, std::uint64_t total) override {
+        if (inProgress) runNested();
+        return RecordingView::Progress(done, total);
+    }
+    bool Yield() override {
+        if (!inProgress) runNested();
+        return RecordingView::Yield();
+    }
+
+  private:
+    void runNested() {
+        if (nested) std::exchange(nested, nullptr)();
+    }
+};
+
+TEST_F(LevelReader, ALoadStartedWhileTheWindowRunsLeavesThisOneWhole) {
+    LevelFields fields;
+    fields.chunk1 = TextureLike(3 * kInflateSlice.output, 5);
+    fields.meshes = 11;
+    fields.sizeA = 2;
+    fields.sizeB = 3;
+    fields.grid =
+        Grid(2, 3, [](int i, int j) { return std::uint8_t(i == 2 && j == 2 ? 7 : 0x81); });
+    const Level level = BuildLevel(fields);
+    LevelFields otherFields;
+    otherFields.meshes = 22;
+    otherFields.chunk2 = std::vector<std::uint8_t>(5000, 9); // moves everything behind it
+    const Level other = BuildLevel(otherFields);
+
+    view = {};
+    Ruruzevuv().ReadLevelBytes(level.bytes, view);
+    const RecordingView alone = view;
+
+    for (const bool inProgress : {true, false}) {
+        NestingView nesting;
+        nesting.inProgress = inProgress;
+        RecordingView otherView;
+        nesting.nested = [&] { Ruruzevuv().ReadLevelBytes(other.bytes, otherView); };
+        const LevelRecord record = Ruruzevuv().ReadLevelBytes(level.bytes, nesting);
+        EXPECT_EQ(otherView.label("NumMesh"), "Static Meshes: 22");
+        EXPECT_EQ(nesting.labels, alone.labels) << inProgress;
+        EXPECT_EQ(nesting.lines, alone.lines) << inProgress;
+        EXPECT_EQ(CellBytes(record.Chunk1Cells, fields.chunk1.size()), fields.chunk1) << inProgress;
+        // The load that ended last left its bytes.
+        EXPECT_EQ(Ruruzevuv().LevelBytes, level.bytes) << inProgress;
+    }
 }
 
 } // namespace
