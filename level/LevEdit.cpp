@@ -89,6 +89,11 @@ void LevEdit::Form_Load() {
         ~EndLoading() {
             form->endPainting();
             form->progress_.finish();
+            // The reader's bytes are gone now, however the load ended; the module keeps them.
+            if (form->grid_.bytes) {
+                form->grid_.bytes = &Ruruzevuv().LevelBytes;
+                form->mapView_->setGrid(form->grid_);
+            }
         }
     } endLoading{this};
     LevelRecord record =
@@ -184,8 +189,10 @@ void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
     painter_.drawLine(x1, y1, x2, y2);
 }
 
-void LevEdit::gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint32_t sizeB) {
-    grid_ = SectorGrid{&Ruruzevuv().LevelBytes, gridStart, sizeA, sizeB, 0};
+void LevEdit::gridFound(const std::vector<std::uint8_t>& bytes, std::uint64_t gridStart,
+                        std::uint32_t sizeA, std::uint32_t sizeB) {
+    // The reader's own bytes while the map is drawn; the module's once the load has ended.
+    grid_ = SectorGrid{&bytes, gridStart, sizeA, sizeB, 0};
     mapView_->setGrid(grid_);
 }
 

@@ -40,7 +40,8 @@ class LevEdit : public ChildForm, public RoomView {
 
     // RoomView: what the reader and the map draw with.
     void setLabel(const std::string& name, const std::string& text) override;
-    void gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint32_t sizeB) override;
+    void gridFound(const std::vector<std::uint8_t>& bytes, std::uint64_t gridStart,
+                   std::uint32_t sizeA, std::uint32_t sizeB) override;
     void beginMap(int width, int height) override;
     void Line(int x1, int y1, int x2, int y2, Colour colour) override;
     bool Yield() override;

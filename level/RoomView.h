@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace rozo {
 
@@ -31,10 +32,13 @@ class RoomView {
     // "NumVert" or "NumRect".
     virtual void setLabel(const std::string& name, const std::string& text) = 0;
 
-    // The sector grid was found: its first record starts at byte `gridStart` of the level file,
-    // and it has `sizeB` rows of `sizeA` records of 8 bytes. Called once before any square is
-    // drawn, after the whole grid was checked to lie in the file.
-    virtual void gridFound(std::uint64_t gridStart, std::uint32_t sizeA, std::uint32_t sizeB) {
+    // The sector grid was found in `bytes` (the level file being read; valid until the load
+    // ends, when the level module keeps them): its first record starts at byte `gridStart`, and
+    // it has `sizeB` rows of `sizeA` records of 8 bytes. Called once before any square is drawn,
+    // after the whole grid was checked to lie in the file.
+    virtual void gridFound(const std::vector<std::uint8_t>& bytes, std::uint64_t gridStart,
+                           std::uint32_t sizeA, std::uint32_t sizeB) {
+        (void)bytes;
         (void)gridStart;
         (void)sizeA;
         (void)sizeB;

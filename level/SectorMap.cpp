@@ -41,7 +41,7 @@ bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start, 
                            {}, firstMarker + SectorRecord::kSize * firstMissing);
         }
     }
-    view.gridFound(firstMarker - SectorRecord::kMarkerByte, sizeA, sizeB);
+    view.gridFound(bytes, firstMarker - SectorRecord::kMarkerByte, sizeA, sizeB);
     if (records > 0)
         view.beginMap(int(10 * std::int64_t(sizeA) + 10), int(60 + 10 * std::int64_t(sizeB)));
 

@@ -374,7 +374,14 @@ TEST_F(LevEditTest, ClosingDuringTheMapsYieldsEndsTheProgramBetweenTwoRows) {
     LevelFields fields;
     fields.sizeA = 2;
     fields.sizeB = 6;
-    QTimer::singleShot(0, [&] { form->close(); });
+    // Closed at the first yield of the map, once the inflating is over.
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (form->mapImage().isNull()) return;
+        poll.stop();
+        form->close();
+    });
+    poll.start(0);
     open(level("closing.vlx", fields));
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(boxes.messages.isEmpty());
@@ -466,7 +473,7 @@ TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
                 EXPECT_EQ(dialog->value(), 250);
                 return;
             }
-            if (dialog->value() < 100) return;
+            if (!dialog->labelText().startsWith("Drawing") || dialog->value() < 100) return;
             shownText = dialog->labelText();
             shownValue = dialog->value();
             if (c.escape) return QTest::keyClick(dialog, Qt::Key_Escape);

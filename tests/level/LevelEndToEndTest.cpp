@@ -134,7 +134,14 @@ TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
     LevelFields fields;
     fields.sizeA = 3;
     fields.sizeB = 8;
-    QTimer::singleShot(0, [&] { window.close(); });
+    // Closed at the first yield of the map, once the inflating is over.
+    QTimer poll;
+    poll.callOnTimeout([&] {
+        if (!window.levEdit() || window.levEdit()->mapImage().isNull()) return;
+        poll.stop();
+        window.close();
+    });
+    poll.start(0);
     chosen = level("closing.vlx", fields);
     window.Mnu_File_Open_Click();
     EXPECT_FALSE(window.isVisible());
