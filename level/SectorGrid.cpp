@@ -15,18 +15,6 @@ std::uint32_t Argb(Colour c) {
 
 } // namespace
 
-Colour RuleColour(SectorRule rule) {
-    switch (rule) {
-    case SectorRule::Border:
-        return kBorderColour;
-    case SectorRule::Inner:
-        return kInnerColour;
-    case SectorRule::OtherMarker:
-        break;
-    }
-    return kUnmarkedColour;
-}
-
 const char* RuleName(SectorRule rule) {
     switch (rule) {
     case SectorRule::Border:
@@ -45,9 +33,7 @@ std::uint8_t SectorGrid::marker(std::uint32_t row, std::uint32_t column) const {
 }
 
 SectorRule SectorGrid::rule(std::uint32_t row, std::uint32_t column) const {
-    if (marker(row, column) != SectorRecord::kMarker) return SectorRule::OtherMarker;
-    const bool edge = row == 1 || row == rows || column == 1 || column == columns;
-    return edge ? SectorRule::Border : SectorRule::Inner;
+    return RuleOf(marker(row, column), row, column, columns, rows);
 }
 
 std::string SectorGrid::describe(std::uint32_t row, std::uint32_t column) const {

@@ -4,6 +4,7 @@
 // sector. Reads the level file's bytes in place.
 
 #include "RoomView.h"
+#include "SectorMap.h"
 
 #include <cstdint>
 #include <string>
@@ -11,10 +12,6 @@
 
 namespace rozo {
 
-// Which of the map's colour rules a square follows.
-enum class SectorRule { Border, Inner, OtherMarker };
-
-Colour RuleColour(SectorRule rule);
 // "marker 0x81 on the border", "marker 0x81 inside" or "any other marker".
 const char* RuleName(SectorRule rule);
 

@@ -49,10 +49,7 @@ bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start, 
     for (std::uint32_t i = 1; i <= sizeB; ++i) {
         const int y = 50 + 10 * int(i);
         for (std::uint32_t j = 1; j <= sizeA; ++j, marker += SectorRecord::kSize) {
-            Colour colour = kUnmarkedColour;
-            if (bytes[marker] == SectorRecord::kMarker)
-                colour =
-                    (i == 1 || i == sizeB || j == 1 || j == sizeA) ? kBorderColour : kInnerColour;
+            const Colour colour = RuleColour(RuleOf(bytes[marker], i, j, sizeA, sizeB));
             const int x = 10 * int(j);
             view.Line(x, y, x + 9, y, colour);
             view.Line(x + 9, y, x + 9, y + 9, colour);

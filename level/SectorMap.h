@@ -21,6 +21,24 @@ constexpr Colour kBorderColour = Rgb(128, 128, 128); // marked cell on the grid'
 constexpr Colour kInnerColour = Rgb(0, 200, 0);      // marked cell inside
 constexpr Colour kUnmarkedColour = Rgb(0, 200, 200); // any cell whose marker is not 0x81
 
+// Which of the map's colour rules a square follows.
+enum class SectorRule { Border, Inner, OtherMarker };
+
+// The rule for the record of row `row`, column `column` (from 1) of a grid of `sizeB` rows of
+// `sizeA` records whose marker byte is `marker`: the border rule applies only to marked cells.
+constexpr SectorRule RuleOf(std::uint8_t marker, std::uint32_t row, std::uint32_t column,
+                            std::uint32_t sizeA, std::uint32_t sizeB) {
+    if (marker != SectorRecord::kMarker) return SectorRule::OtherMarker;
+    const bool edge = row == 1 || row == sizeB || column == 1 || column == sizeA;
+    return edge ? SectorRule::Border : SectorRule::Inner;
+}
+
+constexpr Colour RuleColour(SectorRule rule) {
+    return rule == SectorRule::Border  ? kBorderColour
+           : rule == SectorRule::Inner ? kInnerColour
+                                       : kUnmarkedColour;
+}
+
 // Finds the grid (its first marker is the first byte 0x81 at or after `start`) and draws its
 // `sizeB` rows of `sizeA` records on `view`: the square of row i, column j (from 1) spans
 // (10j, 50 + 10i) to (10j + 9, 59 + 10i), four lines clockwise from the top-left corner. Yields
