@@ -480,7 +480,6 @@ TEST_F(LevelReader, MemoryThatCannotBeHadFailsTheLoad) {
     EXPECT_TRUE(view.progress.empty());
 
     // ...and in the same words when the allocation itself fails.
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_EXIT(ReadUnderAddressLimit(refused.file()), ::testing::ExitedWithCode(0), "");
 }
 
