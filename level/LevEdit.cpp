@@ -82,7 +82,7 @@ void LevEdit::Form_Load() {
     resetView();
     readingNote_ = QStringLiteral("Reading %1...").arg(title);
     drawingNote_ = QStringLiteral("Drawing the map of %1...").arg(title);
-    progress_.start(this);
+    progress_.start(this, QStringLiteral("LoadProgress"));
 
     struct EndLoading {
         LevEdit* form;

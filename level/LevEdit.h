@@ -4,9 +4,9 @@
 // closing the viewer ends the program.
 
 #include "ChildForm.h"
+#include "DelayedProgress.h"
 #include "FMLoad.h"
 #include "LevelRecord.h"
-#include "LoadProgress.h"
 #include "MapLegend.h"
 #include "MapView.h"
 #include "RoomView.h"
@@ -81,7 +81,7 @@ class LevEdit : public ChildForm, public RoomView {
     QString loadingPath_;
     bool ending_ = false;     // the program is ending: the map stops at its next row
     bool frameShown_ = false; // the window we live in was shown when loading began
-    LoadProgress progress_;
+    DelayedProgress progress_;
     QString readingNote_, drawingNote_; // the progress dialog's texts for this load
     SectorGrid grid_;                   // the grid being drawn or shown
 

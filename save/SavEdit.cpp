@@ -2,6 +2,7 @@
 
 #include "ByteHelpers.h"
 #include "Colours.h"
+#include "DelayedProgress.h"
 #include "FMLoad.h"
 #include "Messages.h"
 #include "NumericText.h"
@@ -15,12 +16,10 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressDialog>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QShortcut>
 #include <QTabBar>
-#include <memory>
 
 namespace rozo {
 namespace {
@@ -343,28 +342,20 @@ bool SavEdit::confirmOverwrite(const FileStamp& onDisk) {
 
 bool SavEdit::writeWithProgress(const FileStamp& onDisk) {
     // Only a file longer than a savegame takes time to copy; the dialog shows once a Save has
-    // run for half a second, and keeps the window painting while it runs.
-    std::unique_ptr<QProgressDialog> progress;
+    // run for half a second, and the window keeps painting while it runs.
+    DelayedProgress progress;
+    progress.start(this, QStringLiteral("SaveProgress"));
+    const QString what = QStringLiteral("Saving %1").arg(SaveFilePath);
     saving_ = true;
     const auto finished = qScopeGuard([this] { saving_ = false; });
     return Savegame().WriteSavegame(
         SaveFilePath.toStdString(),
         [&](std::uint64_t done, std::uint64_t total) {
-            if (!progress) {
-                progress =
-                    std::make_unique<QProgressDialog>(QStringLiteral("Saving %1").arg(SaveFilePath),
-                                                      QStringLiteral("Cancel"), 0, 1000, window());
-                progress->setObjectName(QStringLiteral("SaveProgress"));
-                progress->setWindowModality(Qt::WindowModal);
-                progress->setMinimumDuration(500);
-                progress->setAutoReset(false);
-                progress->setValue(0);
-            }
-            progress->setValue(static_cast<int>(done * 1000 / total));
+            progress.report(what, done, total);
             // Until the dialog shows and blocks the input, only painting and the like run.
-            if (!progress->isVisible())
-                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-            return !progress->wasCanceled();
+            QCoreApplication::processEvents(progress.dialog() ? QEventLoop::AllEvents
+                                                              : QEventLoop::ExcludeUserInputEvents);
+            return !progress.cancelled();
         },
         &onDisk);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// The progress of a long load: nothing for the first moments, then a dialog with a bar and
-// Cancel, so that a quick load never flashes a dialog and a slow one can be given up.
+// The progress of a long task (a load, a save): nothing for the first moments, then a dialog
+// with a bar and Cancel, so that a quick task never flashes a dialog and a slow one can be given
+// up.
 
 #include <QElapsedTimer>
 #include <QPointer>
@@ -12,26 +13,26 @@ class QWidget;
 
 namespace rozo {
 
-class LoadProgress {
+class DelayedProgress {
   public:
-    // A load shows its progress once it has run this long.
+    // A task shows its progress once it has run this long.
     static constexpr int kDefaultDelayMs = 500;
 
-    LoadProgress() = default;
-    ~LoadProgress() { finish(); }
-    LoadProgress(const LoadProgress&) = delete;
-    LoadProgress& operator=(const LoadProgress&) = delete;
+    DelayedProgress() = default;
+    ~DelayedProgress() { finish(); }
+    DelayedProgress(const DelayedProgress&) = delete;
+    DelayedProgress& operator=(const DelayedProgress&) = delete;
 
     void setDelay(int ms) { delayMs_ = ms; }
 
-    // A load begins; its dialog, once due, is modal to `parent`'s window.
-    void start(QWidget* parent);
+    // A task begins; its dialog, once due, is modal to `parent`'s window and is named `name`.
+    void start(QWidget* parent, const QString& name);
     // `done` of `total` of the step `what` is done. Shows the dialog when it is due. Does not
     // let events run; the caller does.
     void report(const QString& what, std::uint64_t done, std::uint64_t total);
     // True once the user pressed Cancel.
     bool cancelled() const;
-    // The load is over: the dialog goes.
+    // The task is over: the dialog goes.
     void finish();
 
     // The dialog while it shows, else null.
@@ -39,6 +40,7 @@ class LoadProgress {
 
   private:
     QPointer<QWidget> parent_;
+    QString name_;
     QPointer<QProgressDialog> dialog_;
     QElapsedTimer clock_;
     int delayMs_ = kDefaultDelayMs;

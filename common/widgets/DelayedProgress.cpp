@@ -1,6 +1,7 @@
-#include "LoadProgress.h"
+#include "DelayedProgress.h"
 
 #include <QProgressDialog>
+#include <algorithm>
 
 namespace rozo {
 namespace {
@@ -9,26 +10,27 @@ constexpr int kSteps = 1000;
 
 } // namespace
 
-void LoadProgress::start(QWidget* parent) {
+void DelayedProgress::start(QWidget* parent, const QString& name) {
     finish();
     parent_ = parent;
+    name_ = name;
     cancelled_ = false;
     clock_.start();
 }
 
-void LoadProgress::report(const QString& what, std::uint64_t done, std::uint64_t total) {
+void DelayedProgress::report(const QString& what, std::uint64_t done, std::uint64_t total) {
     if (!clock_.isValid()) return;
     if (!dialog_) {
         if (clock_.elapsed() < delayMs_) return;
         dialog_ = new QProgressDialog(what, QStringLiteral("Cancel"), 0, kSteps,
                                       parent_ ? parent_->window() : nullptr);
-        dialog_->setObjectName(QStringLiteral("LoadProgress"));
+        dialog_->setObjectName(name_);
         dialog_->setWindowTitle(QStringLiteral("RozodiVova"));
         dialog_->setWindowModality(Qt::WindowModal);
         dialog_->setAutoReset(false);
         dialog_->setAutoClose(false);
         dialog_->setMinimumDuration(0);
-        // Cancel pressed, the dialog closed, Escape: each gives the load up.
+        // Cancel pressed, the dialog closed, Escape: each gives the task up.
         QObject::connect(dialog_, &QProgressDialog::canceled, [this] { cancelled_ = true; });
         QObject::connect(dialog_, &QDialog::rejected, [this] { cancelled_ = true; });
         dialog_->show();
@@ -38,11 +40,11 @@ void LoadProgress::report(const QString& what, std::uint64_t done, std::uint64_t
     if (value != dialog_->value()) dialog_->setValue(value);
 }
 
-bool LoadProgress::cancelled() const {
+bool DelayedProgress::cancelled() const {
     return cancelled_ || (dialog_ && dialog_->wasCanceled());
 }
 
-void LoadProgress::finish() {
+void DelayedProgress::finish() {
     clock_.invalidate();
     delete dialog_.data();
     dialog_ = nullptr;
