@@ -9,22 +9,47 @@
 #include <unistd.h>
 
 namespace rozo {
-namespace {
 
-struct FileDescriptor {
-    int fd;
-    ~FileDescriptor() {
-        if (fd >= 0) ::close(fd);
+FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
+    if (this != &other) {
+        reset();
+        fd_ = other.release();
     }
-};
+    return *this;
+}
 
-} // namespace
+int FileHandle::release() noexcept {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+}
+
+void FileHandle::reset() noexcept {
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+}
+
+std::size_t ReadAt(int fd, std::uint64_t offset, std::uint8_t* data, std::size_t size,
+                   const std::string& path) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t got =
+            ::pread(fd, data + done, size - done, static_cast<off_t>(offset + done));
+        if (got < 0) {
+            if (errno == EINTR) continue;
+            throw ErrorFromErrno(errno, "Cannot read the file", path);
+        }
+        if (got == 0) break; // the file ends here (it may have shrunk since it was measured)
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
 
 std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
-    FileDescriptor file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
-    if (file.fd < 0) throw ErrorFromErrno(errno, "Cannot open the file", path);
+    FileHandle file(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (file.get() < 0) throw ErrorFromErrno(errno, "Cannot open the file", path);
     struct stat info {};
-    if (::fstat(file.fd, &info) != 0) throw ErrorFromErrno(errno, "Cannot read the file", path);
+    if (::fstat(file.get(), &info) != 0) throw ErrorFromErrno(errno, "Cannot read the file", path);
     if (S_ISDIR(info.st_mode))
         throw RunError(ErrPathFileAccess, "This is a folder, not a file", path);
 
@@ -36,16 +61,7 @@ std::vector<std::uint8_t> ReadWholeFile(const std::string& path) {
     } catch (const std::length_error&) {
         throw RunError(ErrOutOfMemory, "Not enough memory to read the file", path);
     }
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t got = ::read(file.fd, bytes.data() + done, bytes.size() - done);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw ErrorFromErrno(errno, "Cannot read the file", path);
-        }
-        if (got == 0) break; // the file shrank while we read it
-        done += static_cast<std::size_t>(got);
-    }
+    const std::size_t done = ReadAt(file.get(), 0, bytes.data(), bytes.size(), path);
     bytes.resize(done);
     return bytes;
 }

@@ -6,9 +6,7 @@
 
 #include <algorithm>
 #include <cassert>
-#include <cerrno>
 #include <string_view>
-#include <unistd.h>
 
 namespace rozo {
 namespace {
@@ -80,15 +78,11 @@ bool SavegameModule::WriteSavegame(const std::string& path, const SaveProgress& 
         while (done < total) {
             const auto want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(block.size(), total - done));
-            const ssize_t got =
-                ::pread(held_.get(), block.data(), want, static_cast<off_t>(kSavegameSize + done));
-            if (got < 0) {
-                if (errno == EINTR) continue;
-                throw ErrorFromErrno(errno, "Cannot read the file", path);
-            }
+            const std::size_t got =
+                ReadAt(held_.get(), kSavegameSize + done, block.data(), want, path);
             if (got == 0) throw tailChanged(path);
-            out.Write(asChars(block.data(), static_cast<std::size_t>(got)));
-            done += static_cast<std::uint64_t>(got);
+            out.Write(asChars(block.data(), got));
+            done += got;
             if (progress && !progress(done, total)) return false;
         }
         if (!SameSizeAndTime(held_.get(), loaded_)) throw tailChanged(path);

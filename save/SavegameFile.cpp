@@ -21,25 +21,6 @@ void stampTimes(const struct stat& info, FileStamp& stamp) {
 
 } // namespace
 
-FileHandle& FileHandle::operator=(FileHandle&& other) noexcept {
-    if (this != &other) {
-        reset();
-        fd_ = other.release();
-    }
-    return *this;
-}
-
-int FileHandle::release() noexcept {
-    const int fd = fd_;
-    fd_ = -1;
-    return fd;
-}
-
-void FileHandle::reset() noexcept {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = -1;
-}
-
 FileHandle OpenAndStamp(const std::string& path, std::size_t headLimit, FileStamp& stamp) {
     // Non-blocking, so that a pipe named like a savegame cannot hang the open.
     FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
@@ -54,17 +35,7 @@ FileHandle OpenAndStamp(const std::string& path, std::size_t headLimit, FileStam
     FileStamp seen;
     stampTimes(info, seen);
     seen.head.resize(static_cast<std::size_t>(std::min<std::uint64_t>(seen.size, headLimit)));
-    std::size_t done = 0;
-    while (done < seen.head.size()) {
-        const ssize_t got = ::pread(file.get(), seen.head.data() + done, seen.head.size() - done,
-                                    static_cast<off_t>(done));
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            throw ErrorFromErrno(errno, "Cannot read the file", path);
-        }
-        if (got == 0) break; // the file shrank while we read it
-        done += static_cast<std::size_t>(got);
-    }
+    const std::size_t done = ReadAt(file.get(), 0, seen.head.data(), seen.head.size(), path);
     seen.head.resize(done);
     stamp = std::move(seen);
     return file;

@@ -1,29 +1,14 @@
 #pragma once
 // Reading just the head of a file, and telling whether a file has changed since it was read.
 
+#include "FileBytes.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 namespace rozo {
-
-// An open file descriptor, closed when the handle goes.
-class FileHandle {
-  public:
-    FileHandle() = default;
-    explicit FileHandle(int fd) : fd_(fd) {}
-    ~FileHandle() { reset(); }
-    FileHandle(FileHandle&& other) noexcept : fd_(other.release()) {}
-    FileHandle& operator=(FileHandle&& other) noexcept;
-
-    int get() const { return fd_; }
-    int release() noexcept;
-    void reset() noexcept;
-
-  private:
-    int fd_ = -1;
-};
 
 // What identifies a version of a file: which file it is, its size and modification time, and
 // its first bytes.
