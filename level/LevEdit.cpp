@@ -12,18 +12,10 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPaintEvent>
+#include <QPainter>
 #include <algorithm>
 
 namespace rozo {
-namespace {
-
-QColor ToQColor(Colour c) {
-    return QColor(RedOf(c), GreenOf(c), BlueOf(c));
-}
-
-} // namespace
-
 LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent)
     : ChildForm(parent), fmLoad_(fmLoad), endProgram_(std::move(endProgram)) {
     setObjectName(QStringLiteral("LevEdit"));
@@ -34,7 +26,7 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* pare
     small.setPixelSize(10);
     setFont(small);
 
-    mapView_ = new MapView(map_, this);
+    mapView_ = new MapView(this);
     connect(mapView_, &MapView::note, this, &ChildForm::statusMessage);
     setFocusProxy(mapView_);
     legend_ = new MapLegend(this);
@@ -48,9 +40,7 @@ LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* pare
     setDesignSize(QSize(std::max(Px(5235), bounds.right() + 1), Px(5595)));
 }
 
-LevEdit::~LevEdit() {
-    endPainting();
-}
+LevEdit::~LevEdit() = default;
 
 void LevEdit::resizeEvent(QResizeEvent* event) {
     ChildForm::resizeEvent(event);
@@ -62,10 +52,9 @@ void LevEdit::resizeEvent(QResizeEvent* event) {
 }
 
 void LevEdit::resetView() {
-    endPainting();
     for (const ValueLabel& value : values_)
         value.label->setText(QString::fromLatin1(value.initial));
-    map_ = QImage();
+    LoadedLevel = LevelRecord();
     grid_ = SectorGrid();
     mapView_->setGrid(grid_);
     setWindowTitle(QStringLiteral("RozodiVova"));
@@ -84,29 +73,24 @@ void LevEdit::Form_Load() {
     drawingNote_ = QStringLiteral("Drawing the map of %1...").arg(title);
     progress_.start(this, QStringLiteral("LoadProgress"));
 
+    // However the load ends short of its end (given up, failed), the window lets go of all it
+    // got and shows what it showed before.
     struct EndLoading {
         LevEdit* form;
+        bool finished = false;
         ~EndLoading() {
-            form->endPainting();
             form->progress_.finish();
-            // The reader's bytes are gone now, however the load ended; the module keeps them.
-            if (form->grid_.bytes) {
-                form->grid_.bytes = &Ruruzevuv().LevelBytes;
-                form->mapView_->setGrid(form->grid_);
-            }
+            if (!finished) form->resetView();
         }
     } endLoading{this};
     LevelRecord record =
         Ruruzevuv().ReadLevelFile(QFile::encodeName(loadingPath_).toStdString(), *this);
-    if (ending_) return abandonLoad(); // the program is ending; nothing more to show
-    if (progress_.cancelled()) {
-        // Given up by the user: nothing is kept, nothing is said.
-        record = LevelRecord();
-        std::vector<std::uint8_t>().swap(Ruruzevuv().LevelBytes);
-        resetView();
-        return abandonLoad();
-    }
+    // Given up, by the user or by the program's end: quietly, nothing kept.
+    if (record.GivenUp || ending_ || progress_.cancelled()) return abandonLoad();
+    endLoading.finished = true;
     LoadedLevel = std::move(record);
+    grid_ = LoadedLevel.Grid;
+    mapView_->setGrid(grid_);
 
     const QString caption = title + QStringLiteral(" - Room 0");
     const QFileInfo file(loadingPath_);
@@ -139,61 +123,25 @@ void LevEdit::setLabel(const std::string& name, const std::string& text) {
         if (name == value.name) value.label->setText(QString::fromStdString(text));
 }
 
-void LevEdit::growMap(int width, int height) {
-    // Each side grows only as far as asked, so a long thin grid keeps a long thin image.
-    const int oldWidth = map_.width(), oldHeight = map_.height();
-    width = std::clamp(width, oldWidth, kMaxMapSide);
-    height = std::clamp(height, oldHeight, kMaxMapSide);
-    if (qint64(width) * height > kMaxMapPixels) {
-        if (width > oldWidth)
-            width = int(std::max<qint64>(oldWidth, kMaxMapPixels / std::max(height, 1)));
-        if (qint64(width) * height > kMaxMapPixels && height > oldHeight)
-            height = int(std::max<qint64>(oldHeight, kMaxMapPixels / std::max(width, 1)));
-    }
-    if (width == oldWidth && height == oldHeight) return;
-    if (qint64(width) * height > kMaxMapPixels) return; // already as large as it may be
-
-    endPainting();
-    QImage grown(width, height, QImage::Format_RGB32);
-    if (grown.isNull()) return; // no memory for a larger map: keep what is drawn
-    grown.fill(Qt::black);
-    if (!map_.isNull()) {
-        QPainter copy(&grown);
-        copy.drawImage(0, 0, map_);
-    }
-    map_ = std::move(grown);
-    mapView_->mapChanged();
+void LevEdit::Line(int, int, int, int, Colour) {
+    // The squares are painted from the grid as its rows come in (Yield).
 }
 
-void LevEdit::beginMap(int width, int height) {
-    growMap(width, height - kMapTop);
-}
-
-void LevEdit::Line(int x1, int y1, int x2, int y2, Colour colour) {
-    // The image starts at the map's top: nothing is drawn above it.
-    y1 -= kMapTop;
-    y2 -= kMapTop;
-    const int right = std::max(x1, x2), bottom = std::max(y1, y2);
-    if (right >= map_.width() || bottom >= map_.height())
-        growMap(right >= map_.width() ? std::max(right + 1, 2 * map_.width()) : map_.width(),
-                bottom >= map_.height() ? std::max(bottom + 1, 2 * map_.height()) : map_.height());
-    if (map_.isNull()) return;
-    if (!painter_.isActive()) {
-        painter_.begin(&map_);
-        painter_.setPen(ToQColor(colour));
-        penColour_ = colour;
-    } else if (colour != penColour_) {
-        painter_.setPen(ToQColor(colour));
-        penColour_ = colour;
-    }
-    painter_.drawLine(x1, y1, x2, y2);
-}
-
-void LevEdit::gridFound(const std::vector<std::uint8_t>& bytes, std::uint64_t gridStart,
-                        std::uint32_t sizeA, std::uint32_t sizeB) {
-    // The reader's own bytes while the map is drawn; the module's once the load has ended.
-    grid_ = SectorGrid{&bytes, gridStart, sizeA, sizeB, 0};
+void LevEdit::gridFound(const SectorGrid& grid) {
+    grid_ = grid;
     mapView_->setGrid(grid_);
+}
+
+QImage LevEdit::mapImage() const {
+    if (grid_.columns == 0 || grid_.rows == 0) return {};
+    const MapScale scale{MapView::kDesignZoom};
+    const qint64 width = scale.extent(grid_.columns), height = scale.extent(grid_.rows);
+    if (width * height > kMaxMapPicturePixels) return {};
+    QImage image(int(width), int(height), QImage::Format_RGB32);
+    if (image.isNull()) return {};
+    QPainter painter(&image);
+    PaintSectorMap(painter, grid_, scale, image.rect(), QPoint(0, 0));
+    return image;
 }
 
 bool LevEdit::Yield() {
@@ -213,10 +161,6 @@ bool LevEdit::letEventsRun() {
     // The main window was closed meanwhile: the program is ending.
     if (frameShown_ && !window()->isVisible()) ending_ = true;
     return !ending_ && !progress_.cancelled();
-}
-
-void LevEdit::endPainting() {
-    if (painter_.isActive()) painter_.end();
 }
 
 } // namespace rozo

@@ -12,7 +12,6 @@
 #include "RoomView.h"
 
 #include <QImage>
-#include <QPainter>
 #include <functional>
 #include <memory>
 
@@ -34,15 +33,16 @@ class LevEdit : public ChildForm, public RoomView {
     // The record of the loaded file, kept for the window's lifetime.
     const LevelRecord& loadedLevel() const { return LoadedLevel; }
 
-    // The map as drawn, one pixel per drawing unit, from y = kMapTop down: pixel (x, y) holds
-    // the point (x, y + kMapTop).
-    const QImage& mapImage() const { return map_; }
+    // The map as shown at the designed size, one pixel per drawing unit, from y = kMapTop down:
+    // pixel (x, y) holds the point (x, y + kMapTop). Null while there is no grid.
+    QImage mapImage() const;
 
-    // RoomView: what the reader and the map draw with.
+    // RoomView: what the reader tells the window. The map is painted from the grid, so the
+    // reader's lines need no drawing of their own: each Yield shows one more row. Giving up
+    // (Cancel, or the program ending, at any point of the load) follows RoomView's rule: the
+    // window lets go of all the load gave it and shows what it showed before the load.
     void setLabel(const std::string& name, const std::string& text) override;
-    void gridFound(const std::vector<std::uint8_t>& bytes, std::uint64_t gridStart,
-                   std::uint32_t sizeA, std::uint32_t sizeB) override;
-    void beginMap(int width, int height) override;
+    void gridFound(const SectorGrid& grid) override;
     void Line(int x1, int y1, int x2, int y2, Colour colour) override;
     bool Yield() override;
     bool Progress(std::uint64_t done, std::uint64_t total) override;
@@ -56,11 +56,8 @@ class LevEdit : public ChildForm, public RoomView {
 
     // The map is drawn from this height down; the labels above it stay in place when it
     // scrolls. It shows from mapTop() down, which is lower only when the labels need more room.
-    static constexpr int kMapTop = 50;
+    static constexpr int kMapTop = MapGeometry::kTop;
     int mapTop() const { return mapTop_; }
-    // The map keeps at most this many pixels per side and in all; lines beyond are not kept.
-    static constexpr int kMaxMapSide = 32767;
-    static constexpr qint64 kMaxMapPixels = qint64(1) << 26;
 
   protected:
     void Form_Load() override;
@@ -70,8 +67,6 @@ class LevEdit : public ChildForm, public RoomView {
 
   private:
     void resetView();
-    void growMap(int width, int height);
-    void endPainting();
     // Lets pending events run; false when the load is to stop (program ending or cancelled).
     bool letEventsRun();
 
@@ -83,7 +78,7 @@ class LevEdit : public ChildForm, public RoomView {
     bool frameShown_ = false; // the window we live in was shown when loading began
     DelayedProgress progress_;
     QString readingNote_, drawingNote_; // the progress dialog's texts for this load
-    SectorGrid grid_;                   // the grid being drawn or shown
+    SectorGrid grid_;                   // the grid being drawn or shown, sharing the bytes
 
     struct ValueLabel {
         const char* name;
@@ -92,11 +87,8 @@ class LevEdit : public ChildForm, public RoomView {
     };
     std::vector<ValueLabel> values_; // the labels loading sets, with their texts before
     int mapTop_ = kMapTop;           // where the map shows, right under the labels
-    QImage map_;
     MapView* mapView_ = nullptr;
     MapLegend* legend_ = nullptr;
-    QPainter painter_;
-    Colour penColour_ = 0;
 };
 
 } // namespace rozo

@@ -1,10 +1,14 @@
 #pragma once
 // What the level reader returns and the viewer keeps: the inflated chunks of a level file as
-// rows of 256 cells.
+// rows of 256 cells, and what else one read found, all owned by whoever holds the record.
 
+#include "SectorGrid.h"
 #include <cstddef>
+
 #include <cstdint>
+#include <string>
 #include <utility>
+#include <vector>
 
 namespace rozo {
 
@@ -71,6 +75,14 @@ struct LevelRecord {
     Cells32 Chunk1Cells;         // rows 0 to Chunk1Rows: chunk 1 inflated, the rest 0
     Cells16 Chunk2Cells;         // rows 0 to round(chunk 2's size / 512): all 0
     Cells32 Chunk3Cells;         // rows 0 to Chunk3Rows: chunk 3 inflated, the rest 0
+
+    SharedBytes LevelBytes;     // the whole file, shared with the grid
+    std::int32_t RoomCount = 0; // the file's room count; only the first room is shown
+    // The six value labels' texts, in the order they were set.
+    std::vector<std::pair<std::string, std::string>> Labels;
+    SectorGrid Grid; // the first room's sector grid, all its rows drawn
+    // The view gave the load up: the record holds nothing at all.
+    bool GivenUp = false;
 };
 
 } // namespace rozo

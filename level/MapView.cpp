@@ -15,6 +15,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <iterator>
 
@@ -25,13 +26,6 @@ namespace {
 // view) comes in addition.
 constexpr double kSteps[] = {1.0 / 64, 1.0 / 32, 1.0 / 16, 0.125, 0.25, 0.5, 1,  2,  3,  4,  5, 6,
                              7,        8,        10,       12,    14,   16,  20, 24, 28, 32, 40};
-
-// Draws the map's pixels from (left, top) of the content into `target`.
-void Render(const SectorGrid& grid, double zoom, QPoint origin, QImage& target) {
-    RenderMap(grid, MapScale{zoom}, origin.x(), origin.y(),
-              reinterpret_cast<std::uint32_t*>(target.bits()), target.width(), target.height(),
-              int(target.bytesPerLine() / 4));
-}
 
 QByteArray PngBytes(const QImage& image) {
     QByteArray bytes;
@@ -44,8 +38,7 @@ QByteArray PngBytes(const QImage& image) {
 
 } // namespace
 
-MapView::MapView(const QImage& drawn, QWidget* parent)
-    : QAbstractScrollArea(parent), drawn_(drawn) {
+MapView::MapView(QWidget* parent) : QAbstractScrollArea(parent) {
     setObjectName(QStringLiteral("MapArea"));
     setFrameShape(QFrame::NoFrame);
     setFocusPolicy(Qt::StrongFocus);
@@ -63,10 +56,6 @@ MapView::MapView(const QImage& drawn, QWidget* parent)
     addAction("ZoomReset", QStringLiteral("10 pixels per sector\tCtrl+0"), &MapView::resetZoom);
     addAction("CopyMap", QStringLiteral("Copy map"), &MapView::copyPicture);
     addAction("SaveMapAsPng", QStringLiteral("Save map as PNG..."), &MapView::savePicture);
-    savePicker_ = [](QWidget* parent, const QString& suggested) {
-        return QFileDialog::getSaveFileName(parent, QStringLiteral("Save map as PNG"), suggested,
-                                            QStringLiteral("PNG images (*.png)"));
-    };
 }
 
 QAction* MapView::addAction(const char* name, const QString& text, void (MapView::*slot)()) {
@@ -77,7 +66,19 @@ QAction* MapView::addAction(const char* name, const QString& text, void (MapView
 }
 
 void MapView::setGrid(const SectorGrid& grid) {
+    const bool sameGrid = grid.bytes == grid_.bytes && grid.start == grid_.start &&
+                          grid.columns == grid_.columns && grid.rows == grid_.rows;
+    const std::uint32_t shownBefore = grid_.rowsDrawn;
     grid_ = grid;
+    if (sameGrid && grid.rowsDrawn >= shownBefore) {
+        // More rows drawn: only their band changes on screen.
+        const MapScale scale{zoom_};
+        const int top = int(std::min<qint64>(scale.first(shownBefore + 1), INT_MAX / 2));
+        const int bottom = int(std::min<qint64>(scale.first(grid.rowsDrawn + 1), INT_MAX / 2));
+        const QRect band(0, top - scrollOffset().y(), viewport()->width(), bottom - top);
+        if (!band.isEmpty()) viewport()->update(band & viewport()->rect());
+        return;
+    }
     if (grid_.rows == 0 || grid_.columns == 0) zoom_ = kDesignZoom;
     mapChanged();
 }
@@ -89,12 +90,8 @@ void MapView::mapChanged() {
 
 QSize MapView::contentSize() const {
     const MapScale scale{zoom_};
-    qint64 width = grid_.columns ? scale.extent(grid_.columns) : 0;
-    qint64 height = grid_.rows ? scale.extent(grid_.rows) : 0;
-    if (zoom_ == kDesignZoom) {
-        width = std::max<qint64>(width, drawn_.width());
-        height = std::max<qint64>(height, drawn_.height());
-    }
+    const qint64 width = grid_.columns ? scale.extent(grid_.columns) : 0;
+    const qint64 height = grid_.rows ? scale.extent(grid_.rows) : 0;
     const qint64 most = std::numeric_limits<int>::max() / 2;
     return QSize(int(std::min(width, most)), int(std::min(height, most)));
 }
@@ -167,25 +164,8 @@ void MapView::resetZoom() {
 void MapView::paintEvent(QPaintEvent* event) {
     QPainter painter(viewport());
     const QRect area = event->rect();
-    const QPoint offset = scrollOffset();
-    const QRect inContent = area.translated(offset);
-    // At the designed size the map shows as drawn, unless the drawing had to stop at the
-    // image's largest size.
-    const bool noGrid = grid_.columns == 0 || grid_.rows == 0;
-    const MapScale scale{zoom_};
-    const bool drawnCoversGrid = zoom_ == kDesignZoom &&
-                                 drawn_.width() >= scale.extent(grid_.columns) &&
-                                 drawn_.height() >= scale.extent(grid_.rows);
-    if (noGrid || drawnCoversGrid) {
-        painter.fillRect(area, Qt::black);
-        const QRect source = inContent & drawn_.rect();
-        if (zoom_ == kDesignZoom && !source.isEmpty())
-            painter.drawImage(source.topLeft() - offset, drawn_, source);
-        return;
-    }
-    QImage part(area.size(), QImage::Format_RGB32);
-    Render(grid_, zoom_, inContent.topLeft(), part);
-    painter.drawImage(area.topLeft(), part);
+    PaintSectorMap(painter, grid_, MapScale{zoom_}, area.translated(scrollOffset()),
+                   area.topLeft());
 }
 
 void MapView::scrollContentsBy(int dx, int dy) {
@@ -270,27 +250,18 @@ void MapView::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 QImage MapView::picture() const {
-    if (grid_.columns == 0 || grid_.rows == 0) return {};
-    const MapScale scale{zoom_};
-    const std::int64_t left = scale.first(1);
-    const std::int64_t width = scale.extent(grid_.columns) - left;
-    const std::int64_t height = scale.extent(grid_.rows) - left;
-    if (width <= 0 || height <= 0 || width * height > kMaxPicturePixels) return {};
-    QImage image(int(width), int(height), QImage::Format_RGB32);
-    if (image.isNull()) return {};
-    Render(grid_, zoom_, QPoint(int(left), int(left)), image);
-    return image;
+    return SectorMapPicture(grid_, zoom_);
 }
 
 namespace {
 
 // Why the picture cannot be made at this zoom.
 QString NoPictureText(const SectorGrid& grid, double zoom) {
-    const MapScale scale{zoom};
+    const QSize size = SectorMapPictureSize(grid, zoom);
     return QStringLiteral("The map at this zoom would be %1 x %2 pixels, too large for a "
                           "picture. Zoom out and try again.")
-        .arg(scale.extent(grid.columns) - scale.first(1))
-        .arg(scale.extent(grid.rows) - scale.first(1));
+        .arg(size.width())
+        .arg(size.height());
 }
 
 } // namespace
@@ -307,7 +278,9 @@ void MapView::copyPicture() {
 void MapView::savePicture() {
     const QImage image = picture();
     if (image.isNull()) return ShowMessage(this, NoPictureText(grid_, zoom_));
-    const QString path = savePicker_(this, suggestedPicture_);
+    const QString path =
+        QFileDialog::getSaveFileName(this, QStringLiteral("Save map as PNG"), suggestedPicture_,
+                                     QStringLiteral("PNG images (*.png)"));
     if (path.isEmpty()) return;
     try {
         const QByteArray png = PngBytes(image);

@@ -3,14 +3,13 @@
 // Ctrl + '-', Ctrl + 0 back to 10 pixels per sector), tells which sector the pointer is over,
 // and offers the map as a picture (copied or saved as PNG) from its context menu.
 //
-// At 10 pixels per sector it shows the map image as drawn while loading; at any other size it
-// draws the squares again from the grid, so they stay crisp.
+// Every zoom paints the grid's shown rows with MapRenderer, so squares stay crisp at any size.
 
+#include "MapRenderer.h"
 #include "SectorGrid.h"
 
 #include <QAbstractScrollArea>
 #include <QImage>
-#include <functional>
 #include <optional>
 
 class QAction;
@@ -20,17 +19,16 @@ namespace rozo {
 class MapView : public QAbstractScrollArea {
     Q_OBJECT
   public:
-    static constexpr double kDesignZoom = 10; // pixels per sector, as designed
+    static constexpr double kDesignZoom = MapGeometry::kPitch; // pixels per sector, as designed
     static constexpr double kMaxZoom = 40;
     // A picture of the map larger than this many pixels is refused.
-    static constexpr qint64 kMaxPicturePixels = qint64(1) << 26;
+    static constexpr qint64 kMaxPicturePixels = kMaxMapPicturePixels;
 
-    // `drawn` is the map as drawn at the designed size, kept by the owner.
-    explicit MapView(const QImage& drawn, QWidget* parent = nullptr);
+    explicit MapView(QWidget* parent = nullptr);
 
-    // The grid changed (found, more rows drawn, or gone) or the drawn image grew.
+    // The grid changed: found, gone, or more rows drawn (only those are painted again).
     void setGrid(const SectorGrid& grid);
-    void mapChanged();
+    const SectorGrid& grid() const { return grid_; }
 
     double zoom() const { return zoom_; }
     // The smallest zoom: the whole room fits the view, or the designed size if that is smaller.
@@ -46,10 +44,7 @@ class MapView : public QAbstractScrollArea {
     // The text the pointer's sector gives, or empty.
     QString sectorAt(QPoint viewPoint) const;
 
-    // Picks the file to save the picture in; empty when the user cancels. By default the save
-    // dialog, starting at `suggested`.
-    using SavePicker = std::function<QString(QWidget* parent, const QString& suggested)>;
-    void setSavePicker(SavePicker picker) { savePicker_ = std::move(picker); }
+    // Where the save dialog of Save map as PNG starts.
     void setSuggestedPicture(const QString& path) { suggestedPicture_ = path; }
 
     void copyPicture();
@@ -73,6 +68,7 @@ class MapView : public QAbstractScrollArea {
     QSize contentSize() const;
     QPoint scrollOffset() const;
     void updateScrollBars();
+    void mapChanged();
     // Where the pointer is over the map, if it is.
     std::optional<QPoint> pointerInView() const;
     // Keys zoom about the pointer when it is over the map, else about the view's centre.
@@ -82,13 +78,11 @@ class MapView : public QAbstractScrollArea {
     void showNote(const QString& text);
     QAction* addAction(const char* name, const QString& text, void (MapView::*slot)());
 
-    const QImage& drawn_;
     SectorGrid grid_;
     double zoom_ = kDesignZoom;
     int wheelRest_ = 0;
     QString lastNote_;
     QString suggestedPicture_;
-    SavePicker savePicker_;
 };
 
 } // namespace rozo

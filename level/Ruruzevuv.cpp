@@ -7,6 +7,8 @@
 #include "RunError.h"
 #include "SectorMap.h"
 
+#include <optional>
+
 namespace rozo {
 namespace {
 
@@ -134,35 +136,39 @@ LevelModule& Ruruzevuv() {
     return module;
 }
 
+namespace {
+
+// What a load that was given up returns: nothing.
+LevelRecord GivenUp() {
+    LevelRecord none;
+    none.GivenUp = true;
+    return none;
+}
+
+} // namespace
+
 LevelRecord LevelModule::ReadLevelFile(const std::string& path, RoomView& view) {
-    std::vector<std::uint8_t> bytes = ReadWholeFile(path);
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(
+        path, [&](std::uint64_t done, std::uint64_t total) { return view.Progress(done, total); });
+    if (!bytes) return GivenUp();
     try {
-        return ReadLevelBytes(std::move(bytes), view);
+        return ReadLevelBytes(std::move(*bytes), view);
     } catch (const RunError& error) {
         throw error.withFile(path);
     }
 }
 
 LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomView& view) {
-    // The load reads its own bytes and hands them to LevelBytes however it ends: the view lets
-    // window events run while chunks inflate and the map is drawn, and a load started from
-    // there must not pull the bytes from under this one.
-    struct Handover {
-        std::vector<std::uint8_t>& from;
-        std::vector<std::uint8_t>& to;
-        bool keep = true;
-        ~Handover() { to = keep ? std::move(from) : std::vector<std::uint8_t>(); }
-    } handover{bytes, LevelBytes};
-    const FieldReader file(bytes);
+    // Shared with the grid the view keeps; released on any way out but a finished load.
+    const SharedBytes shared = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
+    const FieldReader file(*shared);
     LevelRecord record;
-
-    // Giving up keeps nothing of the load.
-    const auto givenUp = [&] {
-        handover.keep = false;
-        return std::move(record);
-    };
     const auto available = [&] {
         return AvailableMemory ? AvailableMemory() : SystemAvailableMemory();
+    };
+    const auto setLabel = [&](const char* name, std::string text) {
+        view.setLabel(name, text);
+        record.Labels.emplace_back(name, std::move(text));
     };
 
     const Chunk chunk1 = ReadChunkHead(file, 10, 1);
@@ -170,7 +176,7 @@ LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomVie
     const std::uint64_t total = std::uint64_t(chunk1.uncompressed) + PeekChunk3Size(file, chunk1);
     if (!InflateChunk(file, chunk1, record.Chunk1Rows, record.Chunk1Cells, available(),
                       [&](std::uint64_t written) { return view.Progress(written, total); }))
-        return givenUp();
+        return GivenUp();
 
     const std::uint64_t p2 = chunk1.data + chunk1.compressed;
     const Chunk chunk2 = ReadChunkHead(file, p2, 2);
@@ -183,28 +189,31 @@ LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomVie
                       [&](std::uint64_t written) {
                           return view.Progress(chunk1.uncompressed + written, total);
                       }))
-        return givenUp();
+        return GivenUp();
 
     const std::uint64_t e = chunk3.data + chunk3.compressed;
-    RoomCount = file.u16(e + 44, "room count");
+    record.RoomCount = file.u16(e + 44, "room count");
 
     const std::uint32_t x = file.u32(e + 76, "room position X");
     const std::uint32_t z = file.u32(e + 84, "room position Z");
-    view.setLabel("RoomPos", NumberText(x / 1024.0) + "," + NumberText(z / 1024.0));
+    setLabel("RoomPos", NumberText(x / 1024.0) + "," + NumberText(z / 1024.0));
 
     const std::uint16_t sizeA = file.u16(e + 96, "room size A");
     const std::uint16_t sizeB = file.u16(e + 98, "room size B");
-    view.setLabel("RoomSize", NumberText(sizeA) + "," + NumberText(sizeB));
+    setLabel("RoomSize", NumberText(sizeA) + "," + NumberText(sizeB));
 
     file.need(e + 100, 3, "room colour");
-    view.setLabel("RoomCol", NumberText(file.byte(e + 100)) + "," + NumberText(file.byte(e + 101)) +
-                                 "," + NumberText(file.byte(e + 102)));
+    setLabel("RoomCol", NumberText(file.byte(e + 100)) + "," + NumberText(file.byte(e + 101)) +
+                            "," + NumberText(file.byte(e + 102)));
 
-    view.setLabel("NumMesh", "Static Meshes:" + NumberText(file.u16(e + 106, "static mesh count")));
-    view.setLabel("NumVert", "Vertices:" + NumberText(file.u16(e + 136, "vertex count")));
-    view.setLabel("NumRect", "Rectangles:" + NumberText(file.u16(e + 196, "rectangle count")));
+    setLabel("NumMesh", "Static Meshes:" + NumberText(file.u16(e + 106, "static mesh count")));
+    setLabel("NumVert", "Vertices:" + NumberText(file.u16(e + 136, "vertex count")));
+    setLabel("NumRect", "Rectangles:" + NumberText(file.u16(e + 196, "rectangle count")));
 
-    DrawSectorMap(bytes, e + 198, sizeA, sizeB, view);
+    const std::optional<SectorGrid> grid = DrawSectorMap(shared, e + 198, sizeA, sizeB, view);
+    if (!grid) return GivenUp();
+    record.Grid = *grid;
+    record.LevelBytes = shared;
     return record;
 }
 

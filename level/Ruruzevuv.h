@@ -1,6 +1,6 @@
 #pragma once
-// The level module: reads a level file, shows its first room on a RoomView and keeps the file's
-// bytes and room count for the rest of the run.
+// The level module: reads a level file and shows its first room on a RoomView. What it read
+// comes back in the record, owned by the caller; the module keeps nothing of a load.
 //
 // Layout (little-endian, offsets from 0): bytes 0 to 9 are not read; from 10, three chunks of
 // u32 uncompressed size, u32 compressed size and the data (chunks 1 and 3 are zlib streams,
@@ -16,6 +16,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -32,11 +33,6 @@ constexpr InflateSlice kInflateSlice{std::size_t(64) << 10, std::size_t(1) << 20
 
 class LevelModule {
   public:
-    // The whole file of the last load.
-    std::vector<std::uint8_t> LevelBytes;
-    // The room count of the last load that got that far.
-    std::int32_t RoomCount = 0;
-
     // The memory the system can still give, in bytes: SystemAvailableMemory unless tests or the
     // fuzzer put a figure of their own here. A chunk that declares a larger inflated size is
     // refused as out of memory before it is inflated, rather than having the system end the
@@ -45,19 +41,16 @@ class LevelModule {
 
     LevelModule();
 
-    // Reads the level file at `path` (read-only, never created), sets the six value labels of
-    // `view` and draws the first room's sector map on it. Throws RunError naming the file, what
-    // is wrong and the byte offset where reading stopped. If the view reports that the program
-    // is ending, the map stops between two rows and the record is returned all the same.
+    // Reads the level file at `path` (read-only, never created, opened without blocking; a named
+    // pipe, socket, device or folder is refused at once), sets the six value labels of `view`
+    // and draws the first room's sector map on it. Returns the record with the file's bytes, room
+    // count, label texts and grid. Throws RunError naming the file, what is wrong and the byte
+    // offset where reading stopped.
     //
-    // Chunks are inflated in slices, with view.Progress(done, total) after each: `done` of the
-    // `total` bytes that chunks 1 and 3 declare (never 0, as a chunk that declares no bytes has
-    // no slice), `done` never shrinking from one call to the next. When Progress returns false the
-    // load is given up at once: the record is returned as far as it got, no label is set, nothing
-    // is drawn and LevelBytes is emptied; the view, which knows why, discards the record.
-    //
-    // LevelBytes takes the file's bytes when the load ends, however it ends (the last load to
-    // end wins when one is started from the view's Progress or Yield).
+    // The file is read in slices and its chunks inflated in slices, with view.Progress(done,
+    // total) after each: first of the file's size, then of the `total` bytes that chunks 1 and 3
+    // declare; `done` never shrinks within a step. Giving up (Progress or Yield returning false)
+    // follows the rule of RoomView: the record comes back GivenUp and empty.
     LevelRecord ReadLevelFile(const std::string& path, RoomView& view);
 
     // The same for a file already in memory; errors carry no file name.

@@ -1,20 +1,9 @@
 #include "SectorGrid.h"
 
-#include "SectorMap.h"
-
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace rozo {
-namespace {
-
-std::uint32_t Argb(Colour c) {
-    return 0xff000000u | std::uint32_t(RedOf(c)) << 16 | std::uint32_t(GreenOf(c)) << 8 | BlueOf(c);
-}
-
-} // namespace
-
 const char* RuleName(SectorRule rule) {
     switch (rule) {
     case SectorRule::Border:
@@ -56,39 +45,6 @@ std::int64_t MapScale::squareAt(std::int64_t pixel) const {
     while (k > 0 && first(k) > pixel)
         --k;
     return k;
-}
-
-void RenderMap(const SectorGrid& grid, MapScale scale, std::int64_t left, std::int64_t top,
-               std::uint32_t* pixels, int width, int height, int stride) {
-    const std::uint32_t black = 0xff000000u;
-    // Per column of the target: its square and whether it lies on the square's left or right
-    // edge; rows likewise, one at a time.
-    std::vector<std::int64_t> column(width);
-    std::vector<char> columnEdge(width);
-    for (int x = 0; x < width; ++x) {
-        const std::int64_t p = left + x, k = scale.squareAt(p);
-        column[x] = k;
-        columnEdge[x] = p == scale.first(k) || p == scale.first(k + 1) - 1;
-    }
-    const std::uint32_t colours[3] = {Argb(kBorderColour), Argb(kInnerColour),
-                                      Argb(kUnmarkedColour)};
-    for (int y = 0; y < height; ++y) {
-        std::uint32_t* line = pixels + std::ptrdiff_t(y) * stride;
-        const std::int64_t p = top + y, row = scale.squareAt(p);
-        const bool rowEdge = p == scale.first(row) || p == scale.first(row + 1) - 1;
-        if (row < 1 || row > grid.rows || row > grid.rowsDrawn) {
-            std::fill(line, line + width, black);
-            continue;
-        }
-        for (int x = 0; x < width; ++x) {
-            const std::int64_t j = column[x];
-            if (j < 1 || j > grid.columns || !(rowEdge || columnEdge[x])) {
-                line[x] = black;
-                continue;
-            }
-            line[x] = colours[int(grid.rule(std::uint32_t(row), std::uint32_t(j)))];
-        }
-    }
 }
 
 } // namespace rozo

@@ -1,25 +1,40 @@
 #pragma once
-// The room's sector grid as the viewer shows it at any size: which record a square stands for,
-// which colour rule applies to it, and the map drawn again at a given number of pixels per
-// sector. Reads the level file's bytes in place.
+// The room's sector grid as a value: where it lies in the level file (whose bytes it shares),
+// its size, how many of its rows are shown, each record's marker and colour rule, and where its
+// squares lie at any number of pixels per sector. Qt-free; MapRenderer paints it.
 
-#include "RoomView.h"
-#include "SectorMap.h"
+#include "SectorRules.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace rozo {
 
+// The whole level file, shared by everyone who shows a part of it.
+using SharedBytes = std::shared_ptr<const std::vector<std::uint8_t>>;
+
+// Where the map lies in the viewer, in pixels at the designed 10 pixels per sector: the square
+// of row i, column j (from 1) has its top-left corner at (kPitch * j, kTop + kPitch * i) and
+// its outline runs kOutline pixels right and down from there, so that squares are kPitch apart
+// with one black pixel between two outlines.
+struct MapGeometry {
+    static constexpr int kPitch = 10;
+    static constexpr int kOutline = kPitch - 1;
+    static constexpr int kTop = 50; // the map's top edge: the labels lie above it
+    static constexpr int Left(std::uint32_t column) { return kPitch * int(column); }
+    static constexpr int Top(std::uint32_t row) { return kTop + kPitch * int(row); }
+};
+
 // "marker 0x81 on the border", "marker 0x81 inside" or "any other marker".
 const char* RuleName(SectorRule rule);
 
 struct SectorGrid {
-    const std::vector<std::uint8_t>* bytes = nullptr; // the whole level file
-    std::uint64_t start = 0;                          // the first record's first byte
-    std::uint32_t columns = 0, rows = 0;              // size A and size B
-    std::uint32_t rowsDrawn = 0;                      // rows shown so far, from the first
+    SharedBytes bytes;                   // the whole level file
+    std::uint64_t start = 0;             // the first record's first byte
+    std::uint32_t columns = 0, rows = 0; // size A and size B
+    std::uint32_t rowsDrawn = 0;         // rows shown so far, from the first
 
     bool contains(std::int64_t row, std::int64_t column) const {
         return row >= 1 && row <= rowsDrawn && row <= rows && column >= 1 && column <= columns;
@@ -38,7 +53,7 @@ struct SectorGrid {
 // from First(k) to First(k + 1) - 1, along either axis, and square 0 is the margin before the
 // first. At 10 pixels per sector this is the designed map: square k from 10k to 10k + 9.
 struct MapScale {
-    double pxPerSector = 10;
+    double pxPerSector = MapGeometry::kPitch;
 
     std::int64_t first(std::int64_t k) const;
     // The square a pixel lies in (0 for the margin).
@@ -46,11 +61,5 @@ struct MapScale {
     // The pixels the margin and `count` squares take.
     std::int64_t extent(std::uint32_t count) const { return first(std::int64_t(count) + 1); }
 };
-
-// Draws the part of the map whose top-left pixel is (left, top) into `pixels` (width x height
-// 32-bit 0xffRRGGBB pixels, `stride` pixels a line): each square outlined in its rule's colour
-// on black, or filled where it is too small to show an outline.
-void RenderMap(const SectorGrid& grid, MapScale scale, std::int64_t left, std::int64_t top,
-               std::uint32_t* pixels, int width, int height, int stride);
 
 } // namespace rozo

@@ -4,11 +4,14 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace rozo {
 
-bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start, std::uint32_t sizeA,
-                   std::uint32_t sizeB, RoomView& view) {
+std::optional<SectorGrid> DrawSectorMap(const SharedBytes& shared, std::uint64_t start,
+                                        std::uint32_t sizeA, std::uint32_t sizeB, RoomView& view) {
+    static const std::vector<std::uint8_t> kNoBytes;
+    const std::vector<std::uint8_t>& bytes = shared ? *shared : kNoBytes;
     const std::uint64_t fileSize = bytes.size();
     // The search runs even for an empty grid: its first marker must be there.
     const void* found = start < fileSize ? std::memchr(bytes.data() + start, SectorRecord::kMarker,
@@ -41,24 +44,24 @@ bool DrawSectorMap(const std::vector<std::uint8_t>& bytes, std::uint64_t start, 
                            {}, firstMarker + SectorRecord::kSize * firstMissing);
         }
     }
-    view.gridFound(bytes, firstMarker - SectorRecord::kMarkerByte, sizeA, sizeB);
-    if (records > 0)
-        view.beginMap(int(10 * std::int64_t(sizeA) + 10), int(60 + 10 * std::int64_t(sizeB)));
+    SectorGrid grid{shared, firstMarker - SectorRecord::kMarkerByte, sizeA, sizeB, 0};
+    view.gridFound(grid);
 
     std::uint64_t marker = firstMarker;
     for (std::uint32_t i = 1; i <= sizeB; ++i) {
-        const int y = 50 + 10 * int(i);
+        const int y = MapGeometry::Top(i);
         for (std::uint32_t j = 1; j <= sizeA; ++j, marker += SectorRecord::kSize) {
             const Colour colour = RuleColour(RuleOf(bytes[marker], i, j, sizeA, sizeB));
-            const int x = 10 * int(j);
-            view.Line(x, y, x + 9, y, colour);
-            view.Line(x + 9, y, x + 9, y + 9, colour);
-            view.Line(x + 9, y + 9, x, y + 9, colour);
-            view.Line(x, y + 9, x, y, colour);
+            const int x = MapGeometry::Left(j), o = MapGeometry::kOutline;
+            view.Line(x, y, x + o, y, colour);
+            view.Line(x + o, y, x + o, y + o, colour);
+            view.Line(x + o, y + o, x, y + o, colour);
+            view.Line(x, y + o, x, y, colour);
         }
-        if (!view.Yield()) return false;
+        if (!view.Yield()) return std::nullopt;
     }
-    return true;
+    grid.rowsDrawn = sizeB;
+    return grid;
 }
 
 } // namespace rozo

@@ -24,10 +24,11 @@ class CheckingView : public rozo::RoomView {
         ++labels;
         Check(labels <= 6 && !name.empty() && !text.empty());
     }
-    void beginMap(int w, int h) override {
-        Check(width < 0 && w > 0 && h > 0);
-        width = w;
-        height = h;
+    void gridFound(const rozo::SectorGrid& grid) override {
+        Check(width < 0 && grid.bytes && grid.rowsDrawn == 0);
+        Check(grid.marker(1, 1) == 0x81); // the first marker found
+        width = rozo::MapGeometry::Left(grid.columns + 1);
+        height = rozo::MapGeometry::Top(grid.rows + 1);
     }
     void Line(int x1, int y1, int x2, int y2, rozo::Colour colour) override {
         Check(labels == 6 && width > 0);
@@ -51,7 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         const rozo::LevelRecord record =
             rozo::Ruruzevuv().ReadLevelBytes(std::vector<std::uint8_t>(data, data + size), view);
-        Check(view.labels == 6);
+        Check(view.labels == 6 && !record.GivenUp && record.Labels.size() == 6);
+        Check(record.LevelBytes && record.LevelBytes->size() == size);
+        Check(record.Grid.bytes == record.LevelBytes && record.Grid.rowsDrawn == record.Grid.rows);
         Check(record.Chunk1Cells.rowCount() == std::size_t(record.Chunk1Rows) + 1);
         Check(record.Chunk3Cells.rowCount() == std::size_t(record.Chunk3Rows) + 1);
         Check(record.Chunk2Rows == 0 && record.Chunk2Cells.rowCount() >= 1);

@@ -1,6 +1,8 @@
 #include "LevEdit.h"
+#include "FifoWatchdog.h"
 #include "LevelFixture.h"
 #include "MessageRecorder.h"
+#include "ModalPoller.h"
 #include "Ruruzevuv.h"
 #include "SectorMap.h"
 #include "TempDir.h"
@@ -8,6 +10,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMdiArea>
@@ -375,48 +378,37 @@ TEST_F(LevEditTest, ClosingDuringTheMapsYieldsEndsTheProgramBetweenTwoRows) {
     fields.sizeA = 2;
     fields.sizeB = 6;
     // Closed at the first yield of the map, once the inflating is over.
+    QImage atClose;
     QTimer poll;
     poll.callOnTimeout([&] {
         if (form->mapImage().isNull()) return;
         poll.stop();
+        atClose = form->mapImage();
         form->close();
     });
     poll.start(0);
     open(level("closing.vlx", fields));
     EXPECT_EQ(ended, 1);
     EXPECT_TRUE(boxes.messages.isEmpty());
-    const QImage& map = form->mapImage();
-    EXPECT_EQ(map.pixelColor(14, 60 - LevEdit::kMapTop), kGrey); // row 1 was drawn before the yield
-    EXPECT_EQ(map.pixelColor(14, 70 - LevEdit::kMapTop), kBlack); // row 2 never was
+    ASSERT_FALSE(atClose.isNull());
+    EXPECT_EQ(atClose.pixelColor(14, 60 - LevEdit::kMapTop), kGrey);  // row 1 was drawn
+    EXPECT_EQ(atClose.pixelColor(14, 70 - LevEdit::kMapTop), kBlack); // row 2 not yet
+    // The load stopped there and, as a cancelled one, kept nothing.
+    EXPECT_TRUE(form->mapImage().isNull());
+    EXPECT_EQ(form->mapView()->grid().bytes, nullptr);
+    EXPECT_EQ(form->loadedLevel().LevelBytes, nullptr);
+    EXPECT_EQ(label("RoomPos")->text(), "0,0");
 }
 
-TEST_F(LevEditTest, TheMapImageGrowsOnlyAlongTheSideTheLinesReach) {
-    // Long thin grids, drawn as the reader draws them and as bare lines without the announced
-    // size: the image stays a thin strip, never a square of mostly nothing.
-    constexpr qsizetype kFewMiB = qsizetype(4) << 20;
-    struct Case {
-        int columns, rows;
-        bool announced;
-    };
-    for (const Case c :
-         {Case{4000, 1, true}, Case{1, 5000, true}, Case{4000, 1, false}, Case{1, 5000, false}}) {
-        SCOPED_TRACE(testing::Message()
-                     << c.columns << " x " << c.rows << " announced " << c.announced);
+TEST_F(LevEditTest, LongThinMapsShowTheirLastSquares) {
+    for (const auto& [columns, rows] : {std::pair{4000, 1}, std::pair{1, 5000}}) {
+        SCOPED_TRACE(testing::Message() << columns << " x " << rows);
         LevEdit view(fm, [] { return true; });
-        if (c.announced) {
-            const std::vector<std::uint8_t> grid = Grid(c.columns, c.rows);
-            ASSERT_TRUE(DrawSectorMap(grid, 0, c.columns, c.rows, view));
-        } else {
-            for (int i = 1; i <= c.rows; ++i)
-                for (int j = 1; j <= c.columns; ++j)
-                    view.Line(10 * j, 50 + 10 * i, 10 * j + 9, 50 + 10 * i, kBorderColour);
-        }
-        const QImage& map = view.mapImage();
-        EXPECT_LE(map.sizeInBytes(), kFewMiB) << map.width() << " x " << map.height();
-        // The last square that fits in the image is there.
-        const int lastColumn = std::min(c.columns, (LevEdit::kMaxMapSide - 10) / 10);
-        const int lastRow = std::min(c.rows, (LevEdit::kMaxMapSide + LevEdit::kMapTop - 60) / 10);
-        EXPECT_EQ(map.pixelColor(10 * lastColumn + 4, 10 * lastRow + 50 - LevEdit::kMapTop), kGrey);
+        const std::vector<std::uint8_t> grid = Grid(columns, rows);
+        ASSERT_TRUE(DrawSectorMap(grid, 0, columns, rows, view));
+        const QImage map = view.mapImage();
+        EXPECT_EQ(map.size(), QSize(10 * columns + 10, 10 * rows + 10));
+        EXPECT_EQ(map.pixelColor(10 * columns + 4, 10 * rows + 50 - LevEdit::kMapTop), kGrey);
     }
 }
 
@@ -425,7 +417,6 @@ TEST_F(LevEditTest, AMapWiderThanItsImageStillShowsWhole) {
     fields.sizeA = 4000; // 40,010 pixels wide at 10 pixels per sector
     fields.sizeB = 2;
     ASSERT_TRUE(open(level("long.vlx", fields)));
-    ASSERT_LT(form->mapImage().width(), 40010);
     MapView* view = mapArea();
     view->horizontalScrollBar()->setValue(view->horizontalScrollBar()->maximum());
     const int x = 40000 - view->horizontalScrollBar()->value();
@@ -433,6 +424,19 @@ TEST_F(LevEditTest, AMapWiderThanItsImageStillShowsWhole) {
     EXPECT_EQ(image.pixelColor(x + 4, 10), kGrey); // row 1, column 4000
     EXPECT_EQ(image.pixelColor(x + 4, 14), kBlack);
     EXPECT_EQ(image.pixelColor(x + 9, 24), kGrey); // row 2, its right edge
+}
+
+TEST_F(LevEditTest, ANamedPipeGetsItsMessageAtOnce) {
+    const std::string pipe = dir.file("x.vlx");
+    FifoWatchdog watchdog(pipe);
+    ASSERT_TRUE(watchdog.made());
+    EXPECT_FALSE(open(pipe));
+    EXPECT_FALSE(watchdog.hung()) << "the named pipe blocked the open";
+    ASSERT_EQ(boxes.messages.size(), 1);
+    EXPECT_TRUE(boxes.messages[0].contains(QString::fromStdString(pipe)));
+    EXPECT_TRUE(boxes.messages[0].contains("named pipe")) << boxes.messages[0].toStdString();
+    EXPECT_FALSE(form->isLoaded());
+    EXPECT_EQ(form->windowTitle(), "RozodiVova");
 }
 
 TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
@@ -497,8 +501,8 @@ TEST_F(LevEditTest, ALongLoadShowsItsProgressAndCancelGivesItUpQuietly) {
         EXPECT_EQ(label("RoomPos")->text(), "0,0");
         EXPECT_TRUE(form->mapImage().isNull());
         EXPECT_EQ(form->heldFile(), "");
-        EXPECT_TRUE(Ruruzevuv().LevelBytes.empty());
-        EXPECT_EQ(Ruruzevuv().LevelBytes.capacity(), 0u);
+        EXPECT_EQ(form->mapView()->grid().bytes, nullptr) << "the file's bytes are given back";
+        EXPECT_EQ(form->loadedLevel().LevelBytes, nullptr);
     }
 
     // A later open works.
@@ -671,15 +675,20 @@ TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
     EXPECT_EQ(copied.pixelColor(12 + 5, 12 + 5), kBlack);
     EXPECT_EQ(copied.pixelColor(12 + 5, 0), kCyan);
 
-    // Saved as PNG through the dialog's seam, suggested beside the level.
+    // Saved as PNG through the save dialog, which suggests a name beside the level.
     QString suggested;
     const QString target = QString::fromStdString(dir.file("map.png"));
-    view->setSavePicker([&](QWidget*, const QString& s) {
-        suggested = s;
-        return target;
-    });
     view->setZoom(40, QPoint(0, 0));
-    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    {
+        ModalPoller answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            suggested = dialog->selectedFiles().value(0);
+            dialog->selectFile(target);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    }
     EXPECT_EQ(suggested, QString::fromStdString(dir.file("room - Room 0.png")));
     EXPECT_TRUE(boxes.messages.isEmpty());
     QImage saved(target, "PNG");
@@ -691,8 +700,15 @@ TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
 
     // A missing folder: nothing is written, and the user is told.
     const QString lost = QString::fromStdString(dir.file("gone/map.png"));
-    view->setSavePicker([&](QWidget*, const QString&) { return lost; });
-    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    {
+        ModalPoller answer([&](QWidget* modal) {
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->selectFile(lost);
+            static_cast<QDialog*>(dialog)->accept();
+        });
+        view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    }
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_TRUE(boxes.messages[0].contains(lost)) << boxes.messages[0].toStdString();
     EXPECT_FALSE(std::filesystem::exists(dir.file("gone")));
@@ -703,8 +719,14 @@ TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
     EXPECT_EQ(left, (std::vector<std::string>{"map.png", "room.vlx"}));
 
     // Cancelling the dialog writes nothing.
-    view->setSavePicker([](QWidget*, const QString&) { return QString(); });
-    view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    {
+        ModalPoller answer([](QWidget* modal) {
+            auto* dialog = qobject_cast<QDialog*>(modal);
+            ASSERT_NE(dialog, nullptr);
+            dialog->reject();
+        });
+        view->findChild<QAction*>("SaveMapAsPng")->trigger();
+    }
     EXPECT_EQ(boxes.messages.size(), 1);
 }
 
@@ -714,10 +736,15 @@ TEST_F(LevEditTest, APictureTooLargeAtThisZoomIsRefusedWithAMessage) {
     fields.sizeB = 205;
     ASSERT_TRUE(open(level("wide.vlx", fields)));
     MapView* view = form->mapView();
-    view->setSavePicker([&](QWidget*, const QString&) -> QString {
-        ADD_FAILURE() << "asked for a file";
-        return {};
+    // No dialog may ask for a file; one that does is closed again.
+    QTimer noDialog;
+    noDialog.callOnTimeout([] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            ADD_FAILURE() << "asked for a file";
+            dialog->reject();
+        }
     });
+    noDialog.start(10);
     view->setZoom(40, QPoint(0, 0));
     QApplication::clipboard()->clear();
     for (const char* action : {"CopyMap", "SaveMapAsPng"}) {

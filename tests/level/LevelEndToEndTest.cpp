@@ -135,10 +135,12 @@ TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
     fields.sizeA = 3;
     fields.sizeB = 8;
     // Closed at the first yield of the map, once the inflating is over.
+    QImage atClose;
     QTimer poll;
     poll.callOnTimeout([&] {
         if (!window.levEdit() || window.levEdit()->mapImage().isNull()) return;
         poll.stop();
+        atClose = window.levEdit()->mapImage();
         window.close();
     });
     poll.start(0);
@@ -148,9 +150,11 @@ TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
     EXPECT_TRUE(boxes.messages.isEmpty());
     EXPECT_FALSE(window.levEdit()->isLoaded());
     EXPECT_FALSE(window.levEdit()->isVisible());
-    const QImage& map = window.levEdit()->mapImage();
-    EXPECT_EQ(map.pixelColor(14, 60 - LevEdit::kMapTop), kGrey);
-    EXPECT_EQ(map.pixelColor(14, 70 - LevEdit::kMapTop), kBlack);
+    EXPECT_EQ(atClose.pixelColor(14, 60 - LevEdit::kMapTop), kGrey);  // row 1 was drawn
+    EXPECT_EQ(atClose.pixelColor(14, 70 - LevEdit::kMapTop), kBlack); // row 2 not yet
+    // Stopped there, and given up as a cancelled load is: nothing kept.
+    EXPECT_TRUE(window.levEdit()->mapImage().isNull());
+    EXPECT_EQ(window.levEdit()->loadedLevel().LevelBytes, nullptr);
 }
 
 TEST_F(LevelEndToEnd, CancellingASlowLoadKeepsTheProgramAndALaterOpenWorks) {

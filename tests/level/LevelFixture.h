@@ -3,11 +3,13 @@
 // Used by the tests, the benchmarks and the fuzzer's seeds.
 
 #include "RoomView.h"
+#include "SectorMap.h"
 
 #include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -86,5 +88,13 @@ class RecordingView : public RoomView {
         return int(progress.size()) != stopAtProgress;
     }
 };
+
+// The map of bytes handed over whole, as the reader hands over a file's.
+inline std::optional<SectorGrid> DrawSectorMap(std::vector<std::uint8_t> bytes, std::uint64_t start,
+                                               std::uint32_t sizeA, std::uint32_t sizeB,
+                                               RoomView& view) {
+    return rozo::DrawSectorMap(std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes)),
+                               start, sizeA, sizeB, view);
+}
 
 } // namespace rozo::test

@@ -1,4 +1,6 @@
 #include "AvailableMemory.h"
+#include "FifoWatchdog.h"
+#include "FileBytes.h"
 #include "LevelFixture.h"
 #include "RunError.h"
 #include "Ruruzevuv.h"
@@ -10,6 +12,8 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -117,8 +121,17 @@ TEST_F(LevelReader, WalksTheChunksToTheRoomFieldsAndTheGrid) {
     EXPECT_EQ(b[3732], 0x81);
 
     const LevelRecord record = read(b);
-    EXPECT_EQ(Ruruzevuv().RoomCount, 7);
-    EXPECT_EQ(Ruruzevuv().LevelBytes, b);
+    EXPECT_FALSE(record.GivenUp);
+    EXPECT_EQ(record.RoomCount, 7);
+    ASSERT_TRUE(record.LevelBytes);
+    EXPECT_EQ(*record.LevelBytes, b);
+    EXPECT_EQ(record.Labels, view.labels);
+    // The grid the map was drawn from, all its rows shown, sharing the record's bytes.
+    EXPECT_EQ(record.Grid.bytes, record.LevelBytes);
+    EXPECT_EQ(record.Grid.start, 3732u - 5);
+    EXPECT_EQ(record.Grid.columns, 2u);
+    EXPECT_EQ(record.Grid.rows, 1u);
+    EXPECT_EQ(record.Grid.rowsDrawn, 1u);
     EXPECT_EQ(view.label("RoomPos"), " 3, 5");
     EXPECT_EQ(view.label("RoomSize"), " 2, 1");
     EXPECT_EQ(view.label("RoomCol"), " 1, 2, 3");
@@ -289,17 +302,22 @@ TEST_F(LevelReader, WritesTheSixLabelsOnceInOrder) {
     }
 }
 
-TEST_F(LevelReader, EachLoadReplacesTheModuleState) {
+TEST_F(LevelReader, EachLoadReturnsStateOfItsOwn) {
     LevelFields first;
     first.roomCount = 3;
-    read(BuildLevel(first).bytes);
+    const Level firstLevel = BuildLevel(first);
+    const LevelRecord kept = read(firstLevel.bytes);
     LevelFields second;
     second.roomCount = 65535;
     second.chunk2 = std::vector<std::uint8_t>(40, 1);
     const Level level = BuildLevel(second);
-    read(level.bytes);
-    EXPECT_EQ(Ruruzevuv().RoomCount, 65535);
-    EXPECT_EQ(Ruruzevuv().LevelBytes, level.bytes);
+    const LevelRecord record = read(level.bytes);
+    EXPECT_EQ(record.RoomCount, 65535);
+    EXPECT_EQ(*record.LevelBytes, level.bytes);
+    // The first load's values are untouched by the second.
+    EXPECT_EQ(kept.RoomCount, 3);
+    EXPECT_EQ(*kept.LevelBytes, firstLevel.bytes);
+    EXPECT_EQ(kept.Grid.marker(1, 1), 0x81);
 }
 
 TEST_F(LevelReader, EveryFailureNamesWhatAndWhere) {
@@ -417,6 +435,72 @@ TEST_F(LevelReader, AMissingFileIsNamedAndNotCreated) {
     EXPECT_TRUE(view.labels.empty());
 }
 
+// A socket bound at `path`, closed (but left in place) when it goes.
+struct BoundSocket {
+    explicit BoundSocket(const std::string& path) : fd(::socket(AF_UNIX, SOCK_STREAM, 0)) {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        path.copy(address.sun_path, sizeof address.sun_path - 1);
+        bound = fd >= 0 && ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    }
+    ~BoundSocket() {
+        if (fd >= 0) ::close(fd);
+    }
+    int fd;
+    bool bound = false;
+};
+
+TEST_F(LevelReader, AnythingButARegularFileIsRefusedAtOnceSayingWhatItIs) {
+    const std::string pipe = dir.file("x.vlx");
+    FifoWatchdog watchdog(pipe);
+    ASSERT_TRUE(watchdog.made());
+    const BoundSocket socket(dir.file("s.vlx"));
+    ASSERT_TRUE(socket.bound);
+    std::filesystem::create_directory(dir.file("folder.vlx"));
+    struct Case {
+        std::string path;
+        const char* says;
+    };
+    const Case cases[] = {{pipe, "This is a named pipe, not a file"},
+                          {dir.file("s.vlx"), "This is a socket, not a file"},
+                          {"/dev/null", "This is a character device, not a file"},
+                          {dir.file("folder.vlx"), "This is a folder, not a file"}};
+    for (const Case& c : cases) {
+        view = {};
+        try {
+            Ruruzevuv().ReadLevelFile(c.path, view);
+            ADD_FAILURE() << c.path << " loaded";
+        } catch (const RunError& error) {
+            EXPECT_EQ(error.number(), ErrPathFileAccess) << c.path;
+            EXPECT_EQ(error.file(), c.path);
+            EXPECT_EQ(std::string(error.what()), c.says);
+        }
+        EXPECT_TRUE(view.progress.empty()) << c.path;
+        EXPECT_TRUE(view.labels.empty()) << c.path;
+    }
+    EXPECT_FALSE(watchdog.hung()) << "the named pipe blocked the open";
+}
+
+TEST_F(LevelReader, ALargeFileIsReadInSlicesAndCanBeGivenUpWhileReading) {
+    LevelFields fields;
+    fields.pad1To = 2 * kReadSlice + 100; // chunk 1's data runs past two slices
+    const Level level = BuildLevel(fields);
+    const std::uint64_t size = level.bytes.size();
+    read(level.bytes);
+    ASSERT_GE(view.progress.size(), 3u);
+    EXPECT_EQ(view.progress[0], std::make_pair(std::uint64_t(kReadSlice), size));
+    EXPECT_EQ(view.progress[1], std::make_pair(std::uint64_t(2 * kReadSlice), size));
+    EXPECT_EQ(view.progress[2], std::make_pair(size, size));
+
+    view = {};
+    view.stopAtProgress = 2;
+    const LevelRecord record = read(level.bytes);
+    EXPECT_TRUE(record.GivenUp);
+    EXPECT_FALSE(record.LevelBytes);
+    EXPECT_EQ(view.progress.size(), 2u);
+    EXPECT_TRUE(view.labels.empty());
+}
+
 // Resident memory of this process, in bytes.
 std::uint64_t Resident() {
     std::ifstream statm("/proc/self/statm");
@@ -477,7 +561,9 @@ TEST_F(LevelReader, MemoryThatCannotBeHadFailsTheLoad) {
     EXPECT_EQ(refused.number(), ErrOutOfMemory);
     EXPECT_EQ(refused.offset(), std::optional<std::uint64_t>(10));
     EXPECT_EQ(refused.what(), kChunk1OutOfMemory);
-    EXPECT_TRUE(view.progress.empty());
+    // The file was read (one slice), nothing was inflated.
+    ASSERT_EQ(view.progress.size(), 1u);
+    EXPECT_EQ(view.progress[0].first, view.progress[0].second);
 
     // ...and in the same words when the allocation itself fails.
     EXPECT_EXIT(ReadUnderAddressLimit(refused.file()), ::testing::ExitedWithCode(0), "");
@@ -668,13 +754,20 @@ TEST_F(LevelReader, ReportsProgressAndGivesUpWhenTheViewSaysSo) {
     LevelFields fields;
     fields.chunk1 = std::vector<std::uint8_t>(3 * kInflateSlice.output + 100, 1);
     fields.chunk3 = std::vector<std::uint8_t>(2 * kInflateSlice.output, 3);
+    fields.sizeA = 2;
+    fields.sizeB = 3;
     const Level level = BuildLevel(fields);
+    const std::uint64_t fileSize = level.bytes.size();
     const std::uint64_t total = fields.chunk1.size() + fields.chunk3.size();
 
     read(level.bytes);
-    ASSERT_GE(view.progress.size(), 5u);
+    ASSERT_GE(view.progress.size(), 6u);
+    // First the file read, in one slice at this size...
+    EXPECT_EQ(view.progress[0], std::make_pair(fileSize, fileSize));
+    // ...then the chunks inflated.
     std::uint64_t last = 0;
-    for (const auto& [done, of] : view.progress) {
+    for (std::size_t i = 1; i < view.progress.size(); ++i) {
+        const auto [done, of] = view.progress[i];
         EXPECT_EQ(of, total);
         EXPECT_GE(done, last);
         EXPECT_LE(done - last, kInflateSlice.output);
@@ -682,24 +775,38 @@ TEST_F(LevelReader, ReportsProgressAndGivesUpWhenTheViewSaysSo) {
     }
     EXPECT_EQ(last, total);
     const auto calls = view.progress;
-    // The first call that counts chunk 3's bytes.
+    // The first call that counts chunk 3's bytes (from 1).
     const int firstOfChunk3 =
-        int(std::find_if(calls.begin(), calls.end(),
+        int(std::find_if(calls.begin() + 1, calls.end(),
                          [&](const auto& call) { return call.first > fields.chunk1.size(); }) -
             calls.begin()) +
         1;
 
-    for (const int stop : {1, firstOfChunk3, int(calls.size())}) {
+    // Given up while reading, inflating either chunk, or drawing the map: one outcome.
+    struct Case {
+        int progressStop, yieldStop;
+    };
+    for (const Case c : {Case{1, 0}, Case{2, 0}, Case{firstOfChunk3, 0}, Case{int(calls.size()), 0},
+                         Case{0, 1}, Case{0, 3}}) {
+        SCOPED_TRACE(testing::Message() << c.progressStop << " " << c.yieldStop);
         view = {};
-        view.stopAtProgress = stop;
+        view.stopAtProgress = c.progressStop;
+        view.stopAtYield = c.yieldStop;
         const LevelRecord record = read(level.bytes);
-        EXPECT_EQ(view.progress.size(), std::size_t(stop)) << "no call after giving up";
-        EXPECT_TRUE(view.labels.empty()) << stop;
-        EXPECT_TRUE(view.lines.empty()) << stop;
-        EXPECT_TRUE(Ruruzevuv().LevelBytes.empty()) << "the file's bytes are given back";
-        if (stop == firstOfChunk3) {
-            EXPECT_EQ(CellBytes(record.Chunk1Cells, fields.chunk1.size()), fields.chunk1);
+        if (c.progressStop) {
+            EXPECT_EQ(view.progress.size(), std::size_t(c.progressStop)) << "no call after it";
+            EXPECT_TRUE(view.labels.empty());
+            EXPECT_TRUE(view.lines.empty());
+        } else {
+            EXPECT_EQ(view.linesAtYield.size(), std::size_t(c.yieldStop)) << "no call after it";
+            EXPECT_EQ(view.lines.size(), 4u * 2 * c.yieldStop);
         }
+        EXPECT_TRUE(record.GivenUp);
+        EXPECT_FALSE(record.LevelBytes) << "the file's bytes are given back";
+        EXPECT_FALSE(record.Grid.bytes);
+        EXPECT_TRUE(record.Labels.empty());
+        EXPECT_EQ(record.Chunk1Cells.byteCount(), 0u);
+        EXPECT_EQ(record.Chunk3Cells.byteCount(), 0u);
     }
 }
 
@@ -752,8 +859,7 @@ TEST_F(LevelReader, ALoadStartedWhileTheWindowRunsLeavesThisOneWhole) {
         EXPECT_EQ(nesting.labels, alone.labels) << inProgress;
         EXPECT_EQ(nesting.lines, alone.lines) << inProgress;
         EXPECT_EQ(CellBytes(record.Chunk1Cells, fields.chunk1.size()), fields.chunk1) << inProgress;
-        // The load that ended last left its bytes.
-        EXPECT_EQ(Ruruzevuv().LevelBytes, level.bytes) << inProgress;
+        EXPECT_EQ(*record.LevelBytes, level.bytes) << inProgress;
     }
 }
 
