@@ -31,6 +31,12 @@ void RenderPixels(const SectorGrid& grid, MapScale scale, std::int64_t left, std
     }
     const std::uint32_t colours[3] = {Argb(kBorderColour), Argb(kInnerColour),
                                       Argb(kUnmarkedColour)};
+    // The squares the target's columns reach, and per row their colours, looked up once.
+    const std::int64_t firstColumn = width ? std::max<std::int64_t>(column.front(), 1) : 1;
+    const std::int64_t lastColumn = width ? std::min<std::int64_t>(column.back(), grid.columns) : 0;
+    std::vector<std::uint32_t> rowColours(
+        std::size_t(std::max<std::int64_t>(lastColumn - firstColumn + 1, 0)));
+    std::int64_t coloursOfRow = -1;
     for (int y = 0; y < height; ++y) {
         auto* line = reinterpret_cast<std::uint32_t*>(target.scanLine(y));
         const std::int64_t p = top + y, row = scale.squareAt(p);
@@ -39,13 +45,17 @@ void RenderPixels(const SectorGrid& grid, MapScale scale, std::int64_t left, std
             std::fill(line, line + width, black);
             continue;
         }
+        if (row != coloursOfRow) {
+            for (std::int64_t j = firstColumn; j <= lastColumn; ++j)
+                rowColours[std::size_t(j - firstColumn)] =
+                    colours[int(grid.rule(std::uint32_t(row), std::uint32_t(j)))];
+            coloursOfRow = row;
+        }
         for (int x = 0; x < width; ++x) {
             const std::int64_t j = column[std::size_t(x)];
-            if (j < 1 || j > grid.columns || !(rowEdge || columnEdge[std::size_t(x)])) {
-                line[x] = black;
-                continue;
-            }
-            line[x] = colours[int(grid.rule(std::uint32_t(row), std::uint32_t(j)))];
+            const bool shown =
+                j >= 1 && j <= grid.columns && (rowEdge || columnEdge[std::size_t(x)]);
+            line[x] = shown ? rowColours[std::size_t(j - firstColumn)] : black;
         }
     }
 }

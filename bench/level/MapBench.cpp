@@ -1,5 +1,6 @@
-// The 256 x 256 sector map drawn on the real level viewer (offscreen, with its yield after every
-// row), against a bare QPainter loop drawing the same four lines per cell into a QImage.
+// The 256 x 256 sector map drawn on the real level viewer (offscreen, shown large enough to hold
+// the whole map, with its yield after every row, in which the viewer paints the row that came in
+// on screen), against a bare QPainter loop drawing the same four lines per cell into a QImage.
 #include "LevEdit.h"
 #include "LevelFixture.h"
 #include "RatioReporter.h"
@@ -7,6 +8,7 @@
 
 #include <QApplication>
 #include <QPainter>
+#include <QWidget>
 #include <memory>
 
 namespace {
@@ -21,16 +23,24 @@ const std::vector<std::uint8_t>& Grid() {
 
 void ViewerMap(benchmark::State& state) {
     rozo::FMLoad fm;
+    const rozo::SharedBytes bytes = std::make_shared<const std::vector<std::uint8_t>>(Grid());
+    long painted = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto viewer = std::make_unique<rozo::LevEdit>(fm, [] { return true; });
+        viewer->resize(10 * kSide + 40, 10 * kSide + 400); // the whole map on screen
+        viewer->show();
+        QApplication::processEvents();
         state.ResumeTiming();
-        rozo::DrawSectorMap(Grid(), 0, kSide, kSide, *viewer);
-        benchmark::DoNotOptimize(viewer->mapImage().constBits());
+        rozo::DrawSectorMap(bytes, 0, kSide, kSide, *viewer);
         state.PauseTiming();
+        // The map as shown ends with its last square.
+        const QImage shown = viewer->mapView()->viewport()->grab().toImage();
+        painted += shown.pixelColor(10 * kSide + 9, 10 * kSide + 9) == QColor(128, 128, 128);
         viewer.reset();
         state.ResumeTiming();
     }
+    state.counters["last_square_painted"] = double(painted) / double(state.iterations());
 }
 BENCHMARK(ViewerMap)->Unit(benchmark::kMillisecond)->UseRealTime();
 

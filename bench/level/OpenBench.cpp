@@ -1,17 +1,28 @@
 // Opening a 16 MiB level whose chunks hold texture-like data, against the least any reader must
 // do: read the file and inflate its two chunks in one uncompress call each. The same bare work
 // with the chunks inflated in the reader's slices shows what slicing alone costs.
+//
+// Both sides are measured twice: in this process, where the allocator may hand back pages
+// already mapped, and as a user opens a level, once per fresh process (this program started
+// again with --once), where every buffer's pages are faulted in anew. A fresh process times its
+// own open and reports it, so that starting the process is left out on both sides.
 #include "LevelFixture.h"
 #include "RatioReporter.h"
 #include "Ruruzevuv.h"
 #include "SlicedInflate.h"
 
+#include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <zlib.h>
+
+extern char** environ;
 
 namespace {
 
@@ -28,6 +39,8 @@ struct BigLevel {
     std::uint32_t u1, c1, u3, c3;
     std::uint64_t data1, data3;
 
+    // An existing level at `existing`, whose layout the caller fills in.
+    explicit BigLevel(std::string existing) : path(std::move(existing)), owned(false) {}
     BigLevel() {
         path = (std::filesystem::temp_directory_path() /
                 ("rozo-bench-level-" + std::to_string(::getpid()) + ".vlx"))
@@ -50,7 +63,10 @@ struct BigLevel {
         std::printf("level file: %.1f MiB, chunks inflate to %.1f MiB\n",
                     level.bytes.size() / 1048576.0, (u1 + u3) / 1048576.0);
     }
-    ~BigLevel() { std::remove(path.c_str()); }
+    ~BigLevel() {
+        if (owned) std::remove(path.c_str());
+    }
+    bool owned = true;
 };
 
 BigLevel& Level() {
@@ -68,29 +84,36 @@ void ReadLevelFile(benchmark::State& state) {
 }
 BENCHMARK(ReadLevelFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Reads the whole file, as the bare readers below do.
-std::unique_ptr<std::uint8_t[]> ReadBare(const std::string& path, benchmark::State& state) {
+// Reads the whole file, as the bare readers below do; null when it cannot.
+std::unique_ptr<std::uint8_t[]> ReadBare(const std::string& path) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return nullptr;
     std::fseek(file, 0, SEEK_END);
     const long size = std::ftell(file);
     std::fseek(file, 0, SEEK_SET);
     std::unique_ptr<std::uint8_t[]> bytes(new std::uint8_t[size]);
-    if (std::fread(bytes.get(), 1, size, file) != std::size_t(size)) state.SkipWithError("read");
+    if (std::fread(bytes.get(), 1, size, file) != std::size_t(size)) bytes.reset();
     std::fclose(file);
     return bytes;
 }
 
+// The least any reader must do: read the file, inflate both chunks in one call each.
+bool BareOpen(const BigLevel& level) {
+    std::unique_ptr<std::uint8_t[]> bytes = ReadBare(level.path);
+    if (!bytes) return false;
+    std::unique_ptr<std::uint8_t[]> one(new std::uint8_t[level.u1]);
+    std::unique_ptr<std::uint8_t[]> three(new std::uint8_t[level.u3]);
+    uLongf length1 = level.u1, length3 = level.u3;
+    const bool ok = uncompress(one.get(), &length1, bytes.get() + level.data1, level.c1) == Z_OK &&
+                    uncompress(three.get(), &length3, bytes.get() + level.data3, level.c3) == Z_OK;
+    benchmark::DoNotOptimize(three.get());
+    return ok;
+}
+
 void BareReadAndInflate(benchmark::State& state) {
     const BigLevel& level = Level();
-    for (auto _ : state) {
-        std::unique_ptr<std::uint8_t[]> bytes = ReadBare(level.path, state);
-        std::unique_ptr<std::uint8_t[]> one(new std::uint8_t[level.u1]);
-        std::unique_ptr<std::uint8_t[]> three(new std::uint8_t[level.u3]);
-        uLongf length1 = level.u1, length3 = level.u3;
-        uncompress(one.get(), &length1, bytes.get() + level.data1, level.c1);
-        uncompress(three.get(), &length3, bytes.get() + level.data3, level.c3);
-        benchmark::DoNotOptimize(three.get());
-    }
+    for (auto _ : state)
+        if (!BareOpen(level)) state.SkipWithError("read");
 }
 BENCHMARK(BareReadAndInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -98,7 +121,8 @@ void BareReadAndSlicedInflate(benchmark::State& state) {
     const BigLevel& level = Level();
     NullView view;
     for (auto _ : state) {
-        std::unique_ptr<std::uint8_t[]> bytes = ReadBare(level.path, state);
+        std::unique_ptr<std::uint8_t[]> bytes = ReadBare(level.path);
+        if (!bytes) state.SkipWithError("read");
         std::unique_ptr<std::uint8_t[]> one(new std::uint8_t[level.u1]);
         std::unique_ptr<std::uint8_t[]> three(new std::uint8_t[level.u3]);
         const std::uint64_t total = std::uint64_t(level.u1) + level.u3;
@@ -113,9 +137,103 @@ void BareReadAndSlicedInflate(benchmark::State& state) {
 }
 BENCHMARK(BareReadAndSlicedInflate)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// --- One open in a fresh process ----------------------------------------------------------
+
+// What a fresh process is told: which side to run, and the level's layout.
+std::vector<std::string> OnceArguments(const char* side, const BigLevel& level) {
+    return {"--once",
+            side,
+            level.path,
+            std::to_string(level.u1),
+            std::to_string(level.c1),
+            std::to_string(level.u3),
+            std::to_string(level.c3),
+            std::to_string(level.data1),
+            std::to_string(level.data3)};
+}
+
+// Runs in the fresh process: opens the level once and prints how long it took, in seconds.
+int OpenOnce(char** argv) {
+    BigLevel level(argv[2]);
+    level.u1 = std::uint32_t(std::stoul(argv[3]));
+    level.c1 = std::uint32_t(std::stoul(argv[4]));
+    level.u3 = std::uint32_t(std::stoul(argv[5]));
+    level.c3 = std::uint32_t(std::stoul(argv[6]));
+    level.data1 = std::stoull(argv[7]);
+    level.data3 = std::stoull(argv[8]);
+    const bool reader = std::strcmp(argv[1], "reader") == 0;
+    const auto start = std::chrono::steady_clock::now();
+    bool ok = true;
+    if (reader) {
+        NullView view;
+        rozo::LevelRecord record = rozo::Ruruzevuv().ReadLevelFile(level.path, view);
+        benchmark::DoNotOptimize(record.Chunk3Cells.bytes());
+        ok = !record.GivenUp && view.lines > 0;
+    } else {
+        ok = BareOpen(level);
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("%.9f\n", took.count());
+    return ok ? 0 : 1;
+}
+
+// Starts this program again for one open of `side`; the time it reports, or a negative value.
+double OpenInFreshProcess(const char* side, const BigLevel& level) {
+    std::vector<std::string> arguments = OnceArguments(side, level);
+    arguments.insert(arguments.begin(), "/proc/self/exe");
+    std::vector<char*> argv;
+    for (std::string& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t child = -1;
+    const int spawned =
+        posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string reply;
+    char buffer[64];
+    for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
+        reply.append(buffer, std::size_t(got));
+    ::close(out[0]);
+    if (spawned != 0) return -1;
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reply.empty()) return -1;
+    return std::stod(reply);
+}
+
+void FreshProcess(benchmark::State& state, const char* side) {
+    const BigLevel& level = Level();
+    for (auto _ : state) {
+        const double seconds = OpenInFreshProcess(side, level);
+        if (seconds < 0) {
+            state.SkipWithError("the fresh process failed");
+            break;
+        }
+        state.SetIterationTime(seconds);
+    }
+}
+
+void FreshProcessReadLevelFile(benchmark::State& state) {
+    FreshProcess(state, "reader");
+}
+BENCHMARK(FreshProcessReadLevelFile)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+void FreshProcessBareReadAndInflate(benchmark::State& state) {
+    FreshProcess(state, "bare");
+}
+BENCHMARK(FreshProcessBareReadAndInflate)->Unit(benchmark::kMillisecond)->UseManualTime();
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 10 && std::strcmp(argv[1], "--once") == 0) return OpenOnce(argv + 1);
     benchmark::Initialize(&argc, argv);
     Level();
     rozo::bench::RatioReporter reporter;
@@ -124,5 +242,6 @@ int main(int argc, char** argv) {
         reporter.printRatio("ReadLevelFile", "BareReadAndInflate", 1.05, cpu);
         reporter.printRatio("BareReadAndSlicedInflate", "BareReadAndInflate", 1.05, cpu);
     }
+    reporter.printRatio("FreshProcessReadLevelFile", "FreshProcessBareReadAndInflate", 1.05);
     benchmark::Shutdown();
 }
