@@ -1,6 +1,7 @@
 #include "LevEdit.h"
 #include "FifoWatchdog.h"
 #include "LevelFixture.h"
+#include "MapRenderer.h"
 #include "MessageRecorder.h"
 #include "ModalPoller.h"
 #include "Ruruzevuv.h"
@@ -664,6 +665,30 @@ TEST_F(MapViewTest, HoveringASquareNamesItsRecordMarkerAndColourRule) {
     QEvent leave(QEvent::Leave);
     QApplication::sendEvent(view, &leave);
     EXPECT_EQ(notes.last(), "");
+}
+
+TEST_F(MapViewTest, ThePictureWithoutAWindowIsTheMapAsTheViewerShowsIt) {
+    // What a map picture made without a display gives, from the loaded record alone.
+    const SectorGrid& grid = form->loadedLevel().Grid;
+    ASSERT_EQ(grid.rowsDrawn, 3u);
+    for (const double zoom : {10.0, 12.0, 13.5, 40.0}) {
+        SCOPED_TRACE(zoom);
+        view->setZoom(zoom, QPoint(0, 0));
+        ASSERT_EQ(view->zoom(), zoom);
+        view->horizontalScrollBar()->setValue(0);
+        view->verticalScrollBar()->setValue(0);
+        const QImage picture = SectorMapPicture(grid, zoom);
+        EXPECT_EQ(picture, view->picture());
+        const int side = int(MapScale{zoom}.extent(3) - MapScale{zoom}.first(1));
+        ASSERT_EQ(picture.size(), QSize(side, side));
+        // Pixel for pixel what the view shows, the margin before the first square left out.
+        const QImage shown = viewShot();
+        const int margin = int(MapScale{zoom}.first(1));
+        ASSERT_GE(shown.width(), margin + side);
+        ASSERT_GE(shown.height(), margin + side);
+        EXPECT_EQ(shown.copy(margin, margin, side, side).convertToFormat(picture.format()),
+                  picture);
+    }
 }
 
 TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
