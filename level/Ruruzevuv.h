@@ -26,10 +26,10 @@ namespace rozo {
 constexpr std::uint32_t kLargestLevelSize = 2147483647u;
 
 // Chunks are inflated a slice at a time, with the view's Progress between two slices. A slice
-// takes a few milliseconds at most, even for streams made of many small blocks (about 2.5 ms per
-// 64 KiB of those), so the window stays responsive, while the slices cost next to nothing over
-// inflating in one go.
-constexpr InflateSlice kInflateSlice{std::size_t(64) << 10, std::size_t(1) << 20};
+// takes about 10 ms at most, even for streams made of many small blocks, so the window stays
+// responsive; and slices this large cost next to nothing over inflating in one go (zlib copies
+// up to 32 KiB of each slice's output into its window, which at 64 KiB slices cost 2-3%).
+constexpr InflateSlice kInflateSlice{std::size_t(256) << 10, std::size_t(1) << 20};
 
 class LevelModule {
   public:

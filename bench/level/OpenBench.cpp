@@ -11,11 +11,14 @@
 #include "Ruruzevuv.h"
 #include "SlicedInflate.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -152,7 +155,15 @@ std::vector<std::string> OnceArguments(const char* side, const BigLevel& level) 
             std::to_string(level.data3)};
 }
 
-// Runs in the fresh process: opens the level once and prints how long it took, in seconds.
+// The processor time this process has used, in seconds.
+double ProcessSeconds() {
+    timespec t{};
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) + t.tv_nsec * 1e-9;
+}
+
+// Runs in the fresh process: opens the level once and prints how long it took, in seconds of
+// the clock and of processor time.
 int OpenOnce(char** argv) {
     BigLevel level(argv[2]);
     level.u1 = std::uint32_t(std::stoul(argv[3]));
@@ -163,6 +174,7 @@ int OpenOnce(char** argv) {
     level.data3 = std::stoull(argv[8]);
     const bool reader = std::strcmp(argv[1], "reader") == 0;
     const auto start = std::chrono::steady_clock::now();
+    const double startCpu = ProcessSeconds();
     bool ok = true;
     if (reader) {
         NullView view;
@@ -172,13 +184,18 @@ int OpenOnce(char** argv) {
     } else {
         ok = BareOpen(level);
     }
+    const double cpu = ProcessSeconds() - startCpu;
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    std::printf("%.9f\n", took.count());
+    std::printf("%.9f %.9f\n", took.count(), cpu);
     return ok ? 0 : 1;
 }
 
-// Starts this program again for one open of `side`; the time it reports, or a negative value.
-double OpenInFreshProcess(const char* side, const BigLevel& level) {
+struct OpenTimes {
+    double wall = -1, cpu = -1;
+};
+
+// Starts this program again for one open of `side`; the times it reports, negative on failure.
+OpenTimes OpenInFreshProcess(const char* side, const BigLevel& level) {
     std::vector<std::string> arguments = OnceArguments(side, level);
     arguments.insert(arguments.begin(), "/proc/self/exe");
     std::vector<char*> argv;
@@ -186,7 +203,7 @@ double OpenInFreshProcess(const char* side, const BigLevel& level) {
         argv.push_back(argument.data());
     argv.push_back(nullptr);
     int out[2];
-    if (::pipe(out) != 0) return -1;
+    if (::pipe(out) != 0) return {};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
@@ -201,22 +218,38 @@ double OpenInFreshProcess(const char* side, const BigLevel& level) {
     for (ssize_t got; (got = ::read(out[0], buffer, sizeof buffer)) > 0;)
         reply.append(buffer, std::size_t(got));
     ::close(out[0]);
-    if (spawned != 0) return -1;
+    if (spawned != 0) return {};
     int status = 0;
     ::waitpid(child, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || reply.empty()) return -1;
-    return std::stod(reply);
+    OpenTimes times;
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+        std::sscanf(reply.c_str(), "%lf %lf", &times.wall, &times.cpu) != 2)
+        return {};
+    return times;
+}
+
+// Processor times of every fresh open, by side, for their medians.
+std::map<std::string, std::vector<double>>& FreshCpuTimes() {
+    static std::map<std::string, std::vector<double>> times;
+    return times;
+}
+
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    return values[values.size() / 2];
 }
 
 void FreshProcess(benchmark::State& state, const char* side) {
     const BigLevel& level = Level();
     for (auto _ : state) {
-        const double seconds = OpenInFreshProcess(side, level);
-        if (seconds < 0) {
+        const OpenTimes times = OpenInFreshProcess(side, level);
+        if (times.wall < 0) {
             state.SkipWithError("the fresh process failed");
             break;
         }
-        state.SetIterationTime(seconds);
+        state.SetIterationTime(times.wall);
+        FreshCpuTimes()[side].push_back(times.cpu);
     }
 }
 
@@ -243,5 +276,11 @@ int main(int argc, char** argv) {
         reporter.printRatio("BareReadAndSlicedInflate", "BareReadAndInflate", 1.05, cpu);
     }
     reporter.printRatio("FreshProcessReadLevelFile", "FreshProcessBareReadAndInflate", 1.05);
+    const double bareCpu = Median(FreshCpuTimes()["bare"]);
+    if (bareCpu > 0)
+        std::printf("ratio FreshProcessReadLevelFile / FreshProcessBareReadAndInflate in processor "
+                    "time (medians of every open, %.1f / %.1f ms): %.3f (target <= 1.05)\n",
+                    1e3 * Median(FreshCpuTimes()["reader"]), 1e3 * bareCpu,
+                    Median(FreshCpuTimes()["reader"]) / bareCpu);
     benchmark::Shutdown();
 }
