@@ -37,7 +37,7 @@ std::string FailureMessage(const RunError& error, const std::string& fallbackFil
         if (endsWith(head, "the file") || endsWith(head, "the folder"))
             head += " " + file;
         else
-            head += " (" + file + ")";
+            head = file + ": " + head;
     }
     std::string text = head;
     if (!reason.empty()) text += ": " + reason;

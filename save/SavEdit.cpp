@@ -29,6 +29,9 @@ constexpr int kSavedNoteMs = 5000;
 
 template <typename W> W* place(W* widget, const char* name, QRect twips) {
     widget->setObjectName(QString::fromLatin1(name));
+    // The rows are drawn for a smaller tick box than this platform's; a control takes at least
+    // the height its style needs, downwards, which the rows' spacing leaves room for.
+    twips.setHeight(std::max(twips.height(), widget->minimumSizeHint().height()));
     widget->setGeometry(twips);
     return widget;
 }
@@ -106,7 +109,23 @@ void SavEdit::buildWindow() {
         {WidenToFitText(tab_->page(0)), WidenToFitText(weaponsPage_), WidenToFitText(this)});
     if (right + Px(120) > sizeHint().width())
         setDesignSize(QSize(right + Px(120), sizeHint().height()));
+    keepButtonsBelowPages();
     setKeyboardOrder();
+}
+
+void SavEdit::keepButtonsBelowPages() {
+    // The Weapons page's last row reaches below the buttons' row as drawn; the buttons move
+    // down under the lowest control of any page, and the window grows by as much.
+    int lowest = 0;
+    for (int i = 0; i < tab_->pageCount(); ++i)
+        for (QWidget* control : tab_->page(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            lowest = std::max(lowest, tab_->y() + control->geometry().bottom() + 1);
+    const int top = buttons_.first()->y();
+    const int push = lowest + Px(60) - top;
+    if (push <= 0) return;
+    for (QPushButton* button : buttons_)
+        button->move(button->x(), button->y() + push);
+    setDesignSize(sizeHint() + QSize(0, push));
 }
 
 void SavEdit::setKeyboardOrder() {

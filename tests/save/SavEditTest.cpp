@@ -582,13 +582,23 @@ TEST_F(SavEditTest, ControlsSitWhereTheLayoutPutsThem) {
         {"NumSMid", QRect(88, 60, 49, 19)}, {"UnFlares", QRect(152, 112, 65, 17)},
         {"Text8", QRect(168, 108, 65, 19)}, {"Check15", QRect(8, 252, 89, 17)},
     };
+    // Controls take at least the height their style needs, and the buttons' row moves below
+    // the Weapons page's last row ("Silencer") rather than cover it.
     for (const Case& c : cases) {
         const QRect at = control(c.name)->geometry();
+        const bool button = QString::fromLatin1(c.name).startsWith('Q') || c.name == std::string("Save");
         EXPECT_GE(at.x(), c.design.x()) << c.name;
-        EXPECT_EQ(at.y(), c.design.y()) << c.name;
+        if (button) {
+            EXPECT_GE(at.y(), c.design.y()) << c.name;
+        } else {
+            EXPECT_EQ(at.y(), c.design.y()) << c.name;
+        }
         EXPECT_GE(at.width(), c.design.width()) << c.name;
-        EXPECT_EQ(at.height(), c.design.height()) << c.name;
+        EXPECT_GE(at.height(), c.design.height()) << c.name;
+        EXPECT_LE(at.height(), c.design.height() + 2) << c.name;
     }
+    const QWidget* silencer = control("Check8");
+    EXPECT_GT(control("Save")->y(), silencer->mapTo(edit, QPoint(0, silencer->height())).y());
     EXPECT_EQ(control("Save")->x(), 8);
     EXPECT_EQ(control("Check15")->x(), 8);
     EXPECT_EQ(box("NumLMid")->maxLength(), 5);
