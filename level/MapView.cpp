@@ -217,7 +217,8 @@ void MapView::keyPressEvent(QKeyEvent* event) {
     // Shift+F10 opens the context menu as the Menu key does, at the view's centre.
     if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
         const QPoint centre = viewport()->rect().center();
-        QContextMenuEvent menu(QContextMenuEvent::Keyboard, centre, viewport()->mapToGlobal(centre));
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, centre,
+                               viewport()->mapToGlobal(centre));
         return contextMenuEvent(&menu);
     }
     if (event->modifiers() & Qt::ControlModifier) {
@@ -321,8 +322,9 @@ void MapView::savePicture() {
     if (QFileInfo(path).suffix().isEmpty()) {
         path += QStringLiteral(".png");
         if (QFileInfo::exists(path) &&
-            !AskYesNo(this, QStringLiteral("The file %1 already exists. Replace it with the map?")
-                                .arg(path)))
+            !AskYesNo(
+                this,
+                QStringLiteral("The file %1 already exists. Replace it with the map?").arg(path)))
             return;
     }
     try {
@@ -331,7 +333,8 @@ void MapView::savePicture() {
         file.Write(std::string_view(png.constData(), std::size_t(png.size())));
         file.Commit();
     } catch (const RunError& error) {
-        return ShowMessage(this, FailureText(error, path, QStringLiteral("The map was not saved.")));
+        return ShowMessage(this,
+                           FailureText(error, path, QStringLiteral("The map was not saved.")));
     }
     emit note(QStringLiteral("Saved %1").arg(path), 5000);
 }

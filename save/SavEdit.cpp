@@ -322,10 +322,10 @@ bool SavEdit::save() {
         if (*item.unlimited || (*item.count >= 0 && *item.count <= kUnlimitedCount)) continue;
         ShowMessage(
             window(),
-            QStringLiteral("%1\n\nThe %2 count %3 cannot be saved: a count must lie "
+            QStringLiteral("Cannot save the %1 count %2 in the file %3: a count must lie "
                            "between 0 and 65,535 (65,535 means unlimited).\n"
                            "The file was not changed.")
-                .arg(SaveFilePath, QString::fromLatin1(item.name), QString::number(*item.count)));
+                .arg(QString::fromLatin1(item.name), QString::number(*item.count), SaveFilePath));
         return false;
     }
     try {
@@ -336,8 +336,8 @@ bool SavEdit::save() {
             PutCount(image, item.offset, *item.unlimited, *item.count);
         if (!writeWithProgress(onDisk)) return false;
     } catch (const RunError& error) {
-        ShowMessage(window(), QStringLiteral("The savegame was not saved.\n\n") +
-                                  FailureText(error, SaveFilePath));
+        ShowMessage(window(), FailureText(error, SaveFilePath,
+                                          QStringLiteral("The savegame was not saved.")));
         return false;
     }
     emit statusMessage(QStringLiteral("Saved %1").arg(SaveFilePath), kSavedNoteMs);
@@ -346,14 +346,14 @@ bool SavEdit::save() {
 
 bool SavEdit::confirmOverwrite(const FileStamp& onDisk) {
     if (onDisk != Savegame().Loaded() &&
-        !AskYesNo(window(), QStringLiteral("%1\n\nThis file has been changed on disk since it "
+        !AskYesNo(window(), QStringLiteral("The file %1 has been changed on disk since it "
                                            "was loaded.\nOverwrite it with the savegame shown "
                                            "in the editor?")
                                 .arg(SaveFilePath)))
         return false;
     // Asked about the file as it is now: a Save that made it 7,743 bytes long settles it.
     return onDisk.size == kSavegameSize ||
-           AskYesNo(window(), QStringLiteral("%1\n\nThis file is not 7,743 bytes long, so it "
+           AskYesNo(window(), QStringLiteral("The file %1 is not 7,743 bytes long, so it "
                                              "may not be a savegame.\nWrite the 7,743-byte "
                                              "savegame into it anyway?")
                                   .arg(SaveFilePath));

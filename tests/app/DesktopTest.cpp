@@ -42,7 +42,8 @@ std::vector<std::uint8_t> Savegame() {
     return bytes;
 }
 
-QString Written(const TempDir& dir, const std::string& name, const std::vector<std::uint8_t>& bytes) {
+QString Written(const TempDir& dir, const std::string& name,
+                const std::vector<std::uint8_t>& bytes) {
     std::filesystem::create_directories(std::filesystem::path(dir.file(name)).parent_path());
     WriteBytes(dir.file(name), bytes);
     return QString::fromStdString(dir.file(name));
@@ -72,7 +73,9 @@ TEST(CommandLine, SplitsOptionsFilesAndTheWindowSystemsOwn) {
         {{"rozodivova", "--help", "a.vlx"}, A::Help, {}, {"rozodivova"}},
         {{"rozodivova", "a.vlx", "-v"}, A::Version, {"a.vlx"}, {"rozodivova"}},
         {{"rozodivova", "--", "-x.vlx", "--help"}, A::Run, {"-x.vlx", "--help"}, {"rozodivova"}},
-        {{"rozodivova", "-platform", "offscreen", "b.vlx"}, A::Run, {"b.vlx"},
+        {{"rozodivova", "-platform", "offscreen", "b.vlx"},
+         A::Run,
+         {"b.vlx"},
          {"rozodivova", "-platform", "offscreen"}},
         {{"rozodivova", "--versions"}, A::Misuse, {}, {"rozodivova"}},
         {{"rozodivova", "-style"}, A::Misuse, {}, {"rozodivova"}},
@@ -95,8 +98,8 @@ TEST(Desktop, EveryWindowShowsTheToolsIcon) {
     TempDir dir;
     Rozodivova window;
     Shown(window);
-    window.openFiles({Written(dir, "savegame.1", Savegame()),
-                      Written(dir, "city.vlx", BuildLevel({}).bytes)});
+    window.openFiles(
+        {Written(dir, "savegame.1", Savegame()), Written(dir, "city.vlx", BuildLevel({}).bytes)});
     ASSERT_TRUE(window.savEdit() && window.levEdit());
     const qint64 icon = window.windowIcon().cacheKey();
     EXPECT_FALSE(window.windowIcon().isNull());
@@ -108,15 +111,16 @@ TEST(Desktop, ASecondChildWindowOpensOffsetFromTheFirst) {
     TempDir dir;
     Rozodivova window;
     Shown(window);
-    window.openFiles({Written(dir, "city.vlx", BuildLevel({}).bytes),
-                      Written(dir, "savegame.1", Savegame())});
+    window.openFiles(
+        {Written(dir, "city.vlx", BuildLevel({}).bytes), Written(dir, "savegame.1", Savegame())});
     const QPoint first = window.levEdit()->subWindow()->pos();
     const QPoint second = window.savEdit()->subWindow()->pos();
     EXPECT_GT(second.x(), first.x());
     EXPECT_GT(second.y(), first.y());
     // The first one's title bar stays in view.
     EXPECT_GE(second.y() - first.y(), window.levEdit()->subWindow()->height() -
-                                          window.levEdit()->subWindow()->contentsRect().height() - 8);
+                                          window.levEdit()->subWindow()->contentsRect().height() -
+                                          8);
 }
 
 TEST(Desktop, ItRemembersTheFolderRecentFoldersAndTheWindowAcrossRuns) {
@@ -138,9 +142,8 @@ TEST(Desktop, ItRemembersTheFolderRecentFoldersAndTheWindowAcrossRuns) {
         Rozodivova window;
         Shown(window);
         EXPECT_EQ(window.fmLoad().InitDir, QString::fromStdString(dir.file("two")));
-        EXPECT_EQ(window.fmLoad().History,
-                  (QStringList{QString::fromStdString(dir.file("two")),
-                               QString::fromStdString(dir.file("one"))}));
+        EXPECT_EQ(window.fmLoad().History, (QStringList{QString::fromStdString(dir.file("two")),
+                                                        QString::fromStdString(dir.file("one"))}));
         EXPECT_EQ(window.geometry(), placed);
         window.showMaximized();
         ASSERT_TRUE(QTest::qWaitFor([&] { return window.isMaximized(); }));
@@ -159,10 +162,15 @@ TEST(Desktop, SettingsThatCannotBeReadOrWrittenChangeNothingElse) {
     };
     const Case cases[] = {
         {"the settings file is a folder",
-         [](const TempDir& d) { std::filesystem::create_directories(d.file("rozodivova/rozodivova.conf")); },
+         [](const TempDir& d) {
+             std::filesystem::create_directories(d.file("rozodivova/rozodivova.conf"));
+         },
          ""},
         {"the settings folder lies under a file",
-         [](const TempDir& d) { WriteBytes(d.file("file"), {1, 2, 3}); }, "file"},
+         [](const TempDir& d) {
+             WriteBytes(d.file("file"), {1, 2, 3});
+         },
+         "file"},
         {"the settings file holds garbage",
          [](const TempDir& d) {
              std::filesystem::create_directories(d.file("rozodivova"));
@@ -202,7 +210,8 @@ void Choose(QWidget* modal, const QString& filter, const QString& path) {
 TEST(Desktop, TheOpenDialogKeepsTheFileTypeLastChosenWithinARun) {
     TempDir dir;
     const QString save = Written(dir, "saves/savegame.2", Savegame());
-    const QString levels = QStringLiteral("Levels (*.vlx)"), saves = QStringLiteral("Savegames (savegame*)");
+    const QString levels = QStringLiteral("Levels (*.vlx)"),
+                  saves = QStringLiteral("Savegames (savegame*)");
     {
         Rozodivova window;
         Shown(window);
@@ -223,7 +232,8 @@ TEST(Desktop, TheOpenDialogKeepsTheFileTypeLastChosenWithinARun) {
             ASSERT_TRUE(dialog);
             EXPECT_EQ(dialog->selectedNameFilter(), saves);
             EXPECT_EQ(dialog->nameFilters().value(0), levels);
-            EXPECT_EQ(dialog->directory().absolutePath(), QString::fromStdString(dir.file("saves")));
+            EXPECT_EQ(dialog->directory().absolutePath(),
+                      QString::fromStdString(dir.file("saves")));
             EXPECT_TRUE(dialog->history().contains(QString::fromStdString(dir.file("saves"))));
             dialog->reject();
         });
@@ -277,9 +287,10 @@ TEST(Desktop, ANoteShowsWholeAtTheDefaultWidthAndThePathComesBack) {
     auto* note = window.findChild<NoteLabel*>(QStringLiteral("Note"));
     auto* path = window.findChild<QLabel*>(QStringLiteral("HeldFile"));
     ASSERT_TRUE(note && path);
-    const QString notes[] = {OpensNothingNote(QStringLiteral("a-long-file-name-that-opens-nothing.txt")),
-                             StillHoldsNote(QStringLiteral("savegame editor"), save,
-                                            QString::fromStdString(dir.file("elsewhere/savegame.9")))};
+    const QString notes[] = {
+        OpensNothingNote(QStringLiteral("a-long-file-name-that-opens-nothing.txt")),
+        StillHoldsNote(QStringLiteral("savegame editor"), save,
+                       QString::fromStdString(dir.file("elsewhere/savegame.9")))};
     for (const QString& text : notes) {
         SCOPED_TRACE(text.toStdString());
         window.statusBar()->showMessage(text, kNoteTimeoutMs);
@@ -337,7 +348,8 @@ TEST(Desktop, AMessageBoxStandsOverTheMainWindowAlsoForFilesOnTheCommandLine) {
             box = modal->frameGeometry();
             frame = window.frameGeometry();
             owner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
-            text = qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text() : QString();
+            text = qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text()
+                                                     : QString();
             qobject_cast<QDialog*>(modal)->accept();
         });
         window.show();

@@ -10,6 +10,7 @@
 #include "TempDir.h"
 #include "Twips.h"
 
+#include "SSTab.h"
 #include <QAbstractButton>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,7 +18,6 @@
 #include <QMdiSubWindow>
 #include <QScreen>
 #include <QTabBar>
-#include "SSTab.h"
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -111,8 +111,8 @@ QList<QWidget*> Controls(QWidget* form) {
     QList<QWidget*> controls;
     for (QWidget* w : form->findChildren<QWidget*>())
         if (((qobject_cast<QLabel*>(w) && !qobject_cast<QLabel*>(w)->text().isEmpty()) ||
-             qobject_cast<QAbstractButton*>(w) ||
-             qobject_cast<QLineEdit*>(w) || qobject_cast<QTabBar*>(w)) &&
+             qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+             qobject_cast<QTabBar*>(w)) &&
             w->isVisibleTo(form))
             controls << w;
     return controls;
@@ -124,15 +124,20 @@ QStringList LayoutFaults(QWidget* form) {
     QStringList faults;
     const QList<QWidget*> controls = Controls(form);
     for (QWidget* w : controls) {
-        const QString name = w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+        const QString name =
+            w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
         const QSize need = qobject_cast<QLineEdit*>(w) ? w->minimumSizeHint() : w->sizeHint();
         if (w->width() < need.width() || w->height() < w->minimumSizeHint().height())
             faults << QStringLiteral("%1 is %2x%3 but needs %4x%5")
-                          .arg(name).arg(w->width()).arg(w->height()).arg(need.width())
+                          .arg(name)
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(need.width())
                           .arg(w->minimumSizeHint().height());
         for (QWidget* inner = w; inner != form; inner = inner->parentWidget())
             if (!inner->parentWidget()->rect().contains(inner->geometry())) {
-                faults << QStringLiteral("%1 is cut off by %2").arg(name, inner->parentWidget()->objectName());
+                faults << QStringLiteral("%1 is cut off by %2")
+                              .arg(name, inner->parentWidget()->objectName());
                 break;
             }
     }
@@ -141,8 +146,8 @@ QStringList LayoutFaults(QWidget* form) {
             const QRect a(controls[i]->mapTo(form, QPoint()), controls[i]->size());
             const QRect b(controls[j]->mapTo(form, QPoint()), controls[j]->size());
             if (a.intersects(b))
-                faults << QStringLiteral("%1 overlaps %2").arg(controls[i]->objectName(),
-                                                              controls[j]->objectName());
+                faults << QStringLiteral("%1 overlaps %2")
+                              .arg(controls[i]->objectName(), controls[j]->objectName());
         }
     return faults;
 }

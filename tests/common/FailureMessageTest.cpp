@@ -26,7 +26,8 @@ TEST(FailureMessage, SaysWhatWentWrongWithWhichFileFirstAndTheNumberLast) {
         // Any other failure is prefixed with the file, and the byte where reading stopped.
         {RunError(ErrSubscriptOutOfRange, "The sector grid runs past the end", "/levels/city.vlx",
                   1128),
-         "", "", "/levels/city.vlx: The sector grid runs past the end (at byte 1128).\n\n(Error 9)"},
+         "", "",
+         "/levels/city.vlx: The sector grid runs past the end (at byte 1128).\n\n(Error 9)"},
         // A failure that names no file takes the caller's.
         {RunError(ErrOutOfMemory, "Not enough memory to read the file"), "/big.vlx", "",
          "Not enough memory to read the file /big.vlx.\n\n(Error 7)"},

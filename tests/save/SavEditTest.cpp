@@ -391,15 +391,17 @@ TEST_F(SavEditTest, MessagesShowThePathAsItIs) {
     type("NumFlares", "70000");
     save();
     ASSERT_EQ(boxes.messages.size(), 2); // the load's size warning, then the refusal
-    EXPECT_TRUE(boxes.messages[1].startsWith(shown + "\n"));
-    EXPECT_TRUE(boxes.messages[1].contains("count 70000 cannot"));
+    EXPECT_TRUE(boxes.messages[1].startsWith("Cannot save the Flares count 70000 in the file " +
+                                             shown + ":"))
+        << boxes.messages[1].toStdString();
     EXPECT_EQ(notes.count(), 0);
 
     type("NumFlares", "4");
     boxes.answer = true;
     save();
     ASSERT_EQ(boxes.questions.size(), 1);
-    EXPECT_TRUE(boxes.questions[0].startsWith(shown + "\n"));
+    EXPECT_TRUE(boxes.questions[0].startsWith("The file " + shown + " is not 7,743 bytes long"))
+        << boxes.questions[0].toStdString();
     ASSERT_EQ(notes.count(), 1);
     EXPECT_EQ(notes[0][0].toString(), "Saved " + shown);
     EXPECT_EQ(notes[0][1].toInt(), 5000);
@@ -452,7 +454,8 @@ TEST_F(SavEditTest, ClosingWithUnsavedCountsAsksSaveDiscardOrCancel) {
         saveQuestions.clear();
         edit->subWindow()->close();
         ASSERT_EQ(saveQuestions.size(), 1);
-        EXPECT_TRUE(saveQuestions[0].startsWith(QString::fromStdString(path)));
+        EXPECT_EQ(saveQuestions[0], "The changes to the file " + QString::fromStdString(path) +
+                                        " have not been saved.");
         EXPECT_EQ(edit->isLoaded(), choice == SaveChoice::Cancel);
         EXPECT_EQ(box("NumSMid")->text(), "7");
         EXPECT_EQ(test::ReadBytes(path)[404], choice == SaveChoice::Save ? 7 : 40);
@@ -586,7 +589,8 @@ TEST_F(SavEditTest, ControlsSitWhereTheLayoutPutsThem) {
     // the Weapons page's last row ("Silencer") rather than cover it.
     for (const Case& c : cases) {
         const QRect at = control(c.name)->geometry();
-        const bool button = QString::fromLatin1(c.name).startsWith('Q') || c.name == std::string("Save");
+        const bool button =
+            QString::fromLatin1(c.name).startsWith('Q') || c.name == std::string("Save");
         EXPECT_GE(at.x(), c.design.x()) << c.name;
         if (button) {
             EXPECT_GE(at.y(), c.design.y()) << c.name;
