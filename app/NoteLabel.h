@@ -14,11 +14,18 @@ class NoteLabel : public QLabel {
     void setNote(const QString& text);
     QString note() const { return note_; }
 
+    // As tall as the note needs at the width it has, not at the narrow width a wrapping
+    // label would choose for itself.
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+    // The bar's layouts would otherwise ask for the height at a width of their own choosing.
+    bool hasHeightForWidth() const override { return false; }
+
   protected:
     void resizeEvent(QResizeEvent* event) override;
 
   private:
-    void fitHeight();
+    int neededHeight() const;
     QString note_;
 };
 

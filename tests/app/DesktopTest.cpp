@@ -300,6 +300,9 @@ TEST(Desktop, ANoteShowsWholeAtTheDefaultWidthAndThePathComesBack) {
         EXPECT_EQ(note->note(), text);
         EXPECT_TRUE(window.statusBar()->rect().contains(note->geometry()));
         EXPECT_FALSE(path->isVisible());
+        // No taller than the lines it needs: the windows keep their room.
+        EXPECT_LE(window.statusBar()->height(),
+                  note->heightForWidth(note->width()) + note->fontMetrics().height());
         EXPECT_GT(note->heightForWidth(note->width()), note->fontMetrics().height() * 3 / 2)
             << "the note fits one line; the test shows nothing";
         window.statusBar()->clearMessage();
