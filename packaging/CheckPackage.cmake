@@ -95,7 +95,8 @@ elseif(CHECK STREQUAL "filetypes")
   set(ENV{XDG_DATA_HOME} "${data}")
   set(ENV{XDG_DATA_DIRS} "${data}:/usr/share")
   set(ENV{XDG_CONFIG_HOME} "${WORK}/config")
-  # Whatever desktop runs the test, xdg-mime takes the generic way.
+  # Whatever desktop runs the test, xdg-mime takes the generic way (File::MimeInfo's mimetype,
+  # which reads the shared-mime-info database as desktops do).
   unset(ENV{XDG_CURRENT_DESKTOP})
   unset(ENV{KDE_FULL_SESSION})
   unset(ENV{GNOME_DESKTOP_SESSION_ID})
