@@ -1,7 +1,9 @@
 #include "Rozodivova.h"
 
+#include "DesktopIdentity.h"
 #include "FitWindow.h"
 #include "LevEdit.h"
+#include "NoteLabel.h"
 #include "PathLabel.h"
 #include "SavEdit.h"
 #include "StatusNotes.h"
@@ -20,6 +22,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QTimer>
+#include <QWindow>
 
 namespace rozo {
 namespace {
@@ -42,7 +45,12 @@ Rozodivova::Rozodivova(QWidget* parent) : QMainWindow(parent) {
     createArea();
     createFileMenu();
     createStatusBar();
+    setWindowIcon(AppIcon());
     resize(Px(4680), Px(3195) + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
+    // Where the last run left off: its window, its folder and its recent folders.
+    if (!remembered_.windowGeometry().isEmpty()) restoreGeometry(remembered_.windowGeometry());
+    FMLoad_.InitDir = remembered_.lastFolder();
+    FMLoad_.History = remembered_.recentFolders();
 }
 
 Rozodivova::~Rozodivova() {
@@ -72,40 +80,65 @@ QAction* Rozodivova::addMenuItem(QMenu* menu, const char* name, const QString& c
 }
 
 void Rozodivova::createFileMenu() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("File"));
+    // The '&' marks each caption's access key (Alt+F, then O, S, A, C, Q); it is not shown.
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
     file->setObjectName(QStringLiteral("Mnu_File"));
-    // Alt+F opens the menu although its caption carries no mnemonic mark.
-    auto* altF = new QShortcut(QKeySequence(Qt::ALT | Qt::Key_F), this);
-    altF->setObjectName(QStringLiteral("Mnu_File_Key"));
-    connect(altF, &QShortcut::activated, this,
-            [this, file] { menuBar()->setActiveAction(file->menuAction()); });
 
-    QAction* open = addMenuItem(file, "Mnu_File_Open", QStringLiteral("Open"));
+    QAction* open = addMenuItem(file, "Mnu_File_Open", QStringLiteral("&Open"));
     open->setShortcut(QKeySequence::Open);
     connect(open, &QAction::triggered, this, &Rozodivova::Mnu_File_Open_Click);
     // Saving is done with the editor's own button; these items have no action yet.
-    addMenuItem(file, "Mnu_File_Save", QStringLiteral("Save"));
-    addMenuItem(file, "Mnu_File_SaveAs", QStringLiteral("Save As..."));
-    addMenuItem(file, "Mnu_File_Close", QStringLiteral("Close"));
+    addMenuItem(file, "Mnu_File_Save", QStringLiteral("&Save"));
+    addMenuItem(file, "Mnu_File_SaveAs", QStringLiteral("Save &As..."));
+    addMenuItem(file, "Mnu_File_Close", QStringLiteral("&Close"));
     file->addSeparator()->setObjectName(QStringLiteral("Mnu_File_L1"));
-    addMenuItem(file, "Mnu_File_Quit", QStringLiteral("Quit"));
+    addMenuItem(file, "Mnu_File_Quit", QStringLiteral("&Quit"));
 }
 
 void Rozodivova::createStatusBar() {
     QStatusBar* bar = statusBar();
     bar->setObjectName(QStringLiteral("StatusBar"));
+    // The bar's notes show in a label of their own that takes a second line rather than cut
+    // them; the bar's own drawing of the note is left no room.
+    auto* note = new NoteLabel(bar);
+    note->setObjectName(QStringLiteral("Note"));
+    note->hide();
+    bar->addPermanentWidget(note, 1);
     heldFile_ = new PathLabel(bar);
     heldFile_->setObjectName(QStringLiteral("HeldFile"));
-    bar->addPermanentWidget(heldFile_);
-    // A note names the files it is about; it gets the whole bar while it shows.
-    connect(bar, &QStatusBar::messageChanged, heldFile_,
-            [this](const QString& note) { heldFile_->setVisible(note.isEmpty()); });
+    bar->addPermanentWidget(heldFile_, 1);
+    // A note names the files it is about; it gets the whole bar while it shows, and the held
+    // file's path comes back as soon as no note shows.
+    connect(bar, &QStatusBar::messageChanged, this, [this, note](const QString& text) {
+        note->setNote(text);
+        note->setVisible(!text.isEmpty());
+        heldFile_->setVisible(text.isEmpty());
+    });
 }
 
 void Rozodivova::Mnu_File_Open_Click() {
     FMLoad_.FileName.clear();
     if (!FMLoad_.ShowOpen(this)) return;
+    rememberFolder(FMLoad_.FileName);
     dispatchChosenFile();
+}
+
+void Rozodivova::rememberFolder(const QString& path) {
+    remembered_.fileOpened(path);
+    FMLoad_.InitDir = remembered_.lastFolder();
+    FMLoad_.History = remembered_.recentFolders();
+}
+
+void Rozodivova::openFilesWhenShown(const QStringList& paths, int triesLeft) {
+    // A message box about a file stands over this window only once the window system has
+    // placed it; until then the window's place is not yet known.
+    const QWindow* handle = windowHandle();
+    if (triesLeft > 0 && (!handle || !handle->isExposed())) {
+        QTimer::singleShot(20, this,
+                           [this, paths, triesLeft] { openFilesWhenShown(paths, triesLeft - 1); });
+        return;
+    }
+    openFiles(paths);
 }
 
 void Rozodivova::openFiles(const QStringList& paths) {
@@ -115,6 +148,7 @@ void Rozodivova::openFiles(const QStringList& paths) {
         const QFileInfo file(path);
         FMLoad_.FileName = file.absoluteFilePath();
         FMLoad_.FileTitle = file.fileName();
+        rememberFolder(FMLoad_.FileName);
         dispatchChosenFile();
     }
 }
@@ -143,11 +177,28 @@ void Rozodivova::showChild(ChildForm* form, const QString& what) {
     // new choice is what the window now shows.
     const QString held = form->isLoaded() ? form->heldFile() : QString();
     const QString chosen = FMLoad_.FileName;
+    const bool opening = !form->isLoaded();
     if (!form->showIn(area_)) return;
     form->subWindow()->installEventFilter(this);
+    form->subWindow()->setWindowIcon(windowIcon());
+    if (opening) cascade(form->subWindow());
     fitChild(form->subWindow());
     if (!held.isEmpty() && held != chosen)
         statusBar()->showMessage(StillHoldsNote(what, held, chosen), kNoteTimeoutMs);
+}
+
+void Rozodivova::cascade(QMdiSubWindow* child) {
+    // A window that opens where another already stands moves down and right by a title bar,
+    // so that both can be seen and reached.
+    const int step = child->style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, child);
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (QMdiSubWindow* other : area_->subWindowList())
+            if (other != child && other->isVisible() && other->pos() == child->pos()) {
+                child->move(child->pos() + QPoint(step, step));
+                moved = true;
+            }
+    }
 }
 
 void Rozodivova::fitChild(QMdiSubWindow* child) {
@@ -204,6 +255,7 @@ void Rozodivova::closeEvent(QCloseEvent* event) {
         }
     }
     closed_ = true;
+    remembered_.setWindowGeometry(saveGeometry());
     event->accept();
 }
 

@@ -5,6 +5,7 @@
 // window holds and why a chosen file did not open.
 
 #include "FMLoad.h"
+#include "Remembered.h"
 
 #include <QMainWindow>
 
@@ -36,6 +37,8 @@ class Rozodivova : public QMainWindow {
 
     // Opens each file in turn as if it had been chosen in the open dialog.
     void openFiles(const QStringList& paths);
+    // The same, once the window system shows this window (files named on the command line).
+    void openFilesWhenShown(const QStringList& paths, int triesLeft = 100);
 
   protected:
     // Asks first when a child window holds edits that closing would discard.
@@ -53,12 +56,16 @@ class Rozodivova : public QMainWindow {
     void dispatchChosenFile();
     void showChild(ChildForm* form, const QString& what);
     void adopt(ChildForm* form);
+    // Moves a newly opened child window off another that stands in the same place.
+    void cascade(QMdiSubWindow* child);
+    void rememberFolder(const QString& path);
     // Grows the frame so that `child` fits the document area, as far as the screen allows.
     void fitChild(QMdiSubWindow* child);
     void showHeldFile();
     // Closes every window and ends the program; false when the user kept it running.
     bool endProgram();
 
+    Remembered remembered_;
     FMLoad FMLoad_;
     FMLoad FMSave_; // kept beside the open dialog; nothing uses it yet
     QMdiArea* area_ = nullptr;

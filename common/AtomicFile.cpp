@@ -91,11 +91,8 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd_ >= 0)
             temp_ = std::move(path);
-        else if (errno == ENOENT || errno == ENOTDIR)
-            fail(errno, "Cannot save " + target_ + ": there is no folder " + folder_);
         else if (errno != EEXIST)
-            fail(errno, "Cannot save " + target_ + ": its folder " + folder_ +
-                            " does not take the new file that replaces it");
+            fail(errno, "Cannot save " + target_ + " in the folder " + folder_);
     }
     if (fd_ < 0) fail(EEXIST, "Cannot create a temporary file in the folder " + folder_);
 
@@ -103,8 +100,10 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
         // The owner can only be given away by root, the group only to one of the caller's;
         // where the system refuses, the file belongs to whoever saves it, as any new file does.
         if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) {
-            if (::fchown(fd_, old.st_uid, old.st_gid) != 0)
-                (void)::fchown(fd_, static_cast<uid_t>(-1), old.st_gid);
+            if (::fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+                ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+                // Neither: the new file keeps the saver's owner and group.
+            }
         }
         // After the owner, since changing it clears the set-ID bits.
         if (::fchmod(fd_, old.st_mode & 07777) != 0)

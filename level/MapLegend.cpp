@@ -39,7 +39,10 @@ MapLegend::MapLegend(QWidget* parent) : QWidget(parent) {
 }
 
 int MapLegend::arrange(int width) {
-    const int lineHeight = std::max(kSwatch, fontMetrics().height());
+    // A name's label needs its frame's margins beside the font's height.
+    int lineHeight = kSwatch;
+    for (const Entry& e : entries_)
+        lineHeight = std::max(lineHeight, e.name->sizeHint().height());
     int x = kMargin, y = kMargin;
     for (const Entry& e : entries_) {
         const QSize text = e.name->sizeHint();

@@ -11,6 +11,7 @@
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
 #include <QScrollBar>
@@ -193,6 +194,13 @@ void MapView::wheelEvent(QWheelEvent* event) {
 }
 
 void MapView::keyPressEvent(QKeyEvent* event) {
+    // Shift+F10 opens the context menu as the Menu key does, at the view's centre.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        const QPoint centre = viewport()->rect().center();
+        QContextMenuEvent menu(QContextMenuEvent::Keyboard, centre,
+                               viewport()->mapToGlobal(centre));
+        return contextMenuEvent(&menu);
+    }
     if (event->modifiers() & Qt::ControlModifier) {
         switch (event->key()) {
         case Qt::Key_Plus:
@@ -278,17 +286,28 @@ void MapView::copyPicture() {
 void MapView::savePicture() {
     const QImage image = picture();
     if (image.isNull()) return ShowMessage(this, NoPictureText(grid_, zoom_));
-    const QString path =
+    QString path =
         QFileDialog::getSaveFileName(this, QStringLiteral("Save map as PNG"), suggestedPicture_,
                                      QStringLiteral("PNG images (*.png)"));
     if (path.isEmpty()) return;
+    // A name typed without a suffix still makes a PNG file that other programs recognise; the
+    // dialog asked about the name as typed, so replacing the .png file is asked here.
+    if (QFileInfo(path).suffix().isEmpty()) {
+        path += QStringLiteral(".png");
+        if (QFileInfo::exists(path) &&
+            !AskYesNo(
+                this,
+                QStringLiteral("The file %1 already exists. Replace it with the map?").arg(path)))
+            return;
+    }
     try {
         const QByteArray png = PngBytes(image);
         AtomicFile file(QFile::encodeName(path).toStdString());
         file.Write(std::string_view(png.constData(), std::size_t(png.size())));
         file.Commit();
     } catch (const RunError& error) {
-        return ShowMessage(this, FailureText(error, path));
+        return ShowMessage(this,
+                           FailureText(error, path, QStringLiteral("The map was not saved.")));
     }
     emit note(QStringLiteral("Saved %1").arg(path), 5000);
 }

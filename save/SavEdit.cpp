@@ -29,6 +29,9 @@ constexpr int kSavedNoteMs = 5000;
 
 template <typename W> W* place(W* widget, const char* name, QRect twips) {
     widget->setObjectName(QString::fromLatin1(name));
+    // The rows are drawn for a smaller tick box than this platform's; a control takes at least
+    // the height its style needs, downwards, which the rows' spacing leaves room for.
+    twips.setHeight(std::max(twips.height(), widget->minimumSizeHint().height()));
     widget->setGeometry(twips);
     return widget;
 }
@@ -106,7 +109,23 @@ void SavEdit::buildWindow() {
         {WidenToFitText(tab_->page(0)), WidenToFitText(weaponsPage_), WidenToFitText(this)});
     if (right + Px(120) > sizeHint().width())
         setDesignSize(QSize(right + Px(120), sizeHint().height()));
+    keepButtonsBelowPages();
     setKeyboardOrder();
+}
+
+void SavEdit::keepButtonsBelowPages() {
+    // The Weapons page's last row reaches below the buttons' row as drawn; the buttons move
+    // down under the lowest control of any page, and the window grows by as much.
+    int lowest = 0;
+    for (int i = 0; i < tab_->pageCount(); ++i)
+        for (QWidget* control : tab_->page(i)->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            lowest = std::max(lowest, tab_->y() + control->geometry().bottom() + 1);
+    const int top = buttons_.first()->y();
+    const int push = lowest + Px(60) - top;
+    if (push <= 0) return;
+    for (QPushButton* button : buttons_)
+        button->move(button->x(), button->y() + push);
+    setDesignSize(sizeHint() + QSize(0, push));
 }
 
 void SavEdit::setKeyboardOrder() {
@@ -303,10 +322,10 @@ bool SavEdit::save() {
         if (*item.unlimited || (*item.count >= 0 && *item.count <= kUnlimitedCount)) continue;
         ShowMessage(
             window(),
-            QStringLiteral("%1\n\nThe %2 count %3 cannot be saved: a count must lie "
+            QStringLiteral("Cannot save the %1 count %2 in the file %3: a count must lie "
                            "between 0 and 65,535 (65,535 means unlimited).\n"
                            "The file was not changed.")
-                .arg(SaveFilePath, QString::fromLatin1(item.name), QString::number(*item.count)));
+                .arg(QString::fromLatin1(item.name), QString::number(*item.count), SaveFilePath));
         return false;
     }
     try {
@@ -317,8 +336,8 @@ bool SavEdit::save() {
             PutCount(image, item.offset, *item.unlimited, *item.count);
         if (!writeWithProgress(onDisk)) return false;
     } catch (const RunError& error) {
-        ShowMessage(window(), QStringLiteral("The savegame was not saved.\n\n") +
-                                  FailureText(error, SaveFilePath));
+        ShowMessage(window(), FailureText(error, SaveFilePath,
+                                          QStringLiteral("The savegame was not saved.")));
         return false;
     }
     emit statusMessage(QStringLiteral("Saved %1").arg(SaveFilePath), kSavedNoteMs);
@@ -327,14 +346,14 @@ bool SavEdit::save() {
 
 bool SavEdit::confirmOverwrite(const FileStamp& onDisk) {
     if (onDisk != Savegame().Loaded() &&
-        !AskYesNo(window(), QStringLiteral("%1\n\nThis file has been changed on disk since it "
+        !AskYesNo(window(), QStringLiteral("The file %1 has been changed on disk since it "
                                            "was loaded.\nOverwrite it with the savegame shown "
                                            "in the editor?")
                                 .arg(SaveFilePath)))
         return false;
     // Asked about the file as it is now: a Save that made it 7,743 bytes long settles it.
     return onDisk.size == kSavegameSize ||
-           AskYesNo(window(), QStringLiteral("%1\n\nThis file is not 7,743 bytes long, so it "
+           AskYesNo(window(), QStringLiteral("The file %1 is not 7,743 bytes long, so it "
                                              "may not be a savegame.\nWrite the 7,743-byte "
                                              "savegame into it anyway?")
                                   .arg(SaveFilePath));

@@ -60,6 +60,7 @@ class SavEdit : public ChildForm {
     void buildWindow();
     void buildInventoryPage(QWidget* page);
     void buildWeaponsPage(QWidget* page);
+    void keepButtonsBelowPages();
     void setKeyboardOrder();
     void turnPage(int step);
     void resetControls();

@@ -56,7 +56,7 @@ bool ChildForm::showIn(QMdiArea* area) {
 bool ChildForm::offerToSave() {
     if (!loaded_ || !hasUnsavedChanges()) return true;
     const QString text =
-        QStringLiteral("%1\n\nThe changes to this file have not been saved.").arg(heldFile());
+        QStringLiteral("The changes to the file %1 have not been saved.").arg(heldFile());
     switch (AskSaveDiscardCancel(this, text)) {
     case SaveChoice::Save:
         return saveChanges();

@@ -41,14 +41,21 @@ class OpenDialog : public QFileDialog {
     }
 };
 
-QString pickWithDialog(QWidget* parent, const QString& nameFilter) {
+QString pickWithDialog(QWidget* parent, FMLoad& load) {
     OpenDialog dialog(parent);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilter(nameFilter);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-    return dialog.selectedFiles().first();
+    const QStringList filters = load.nameFilter().split(QStringLiteral(";;"));
+    dialog.setNameFilters(filters);
+    dialog.selectNameFilter(filters.value(load.FilterIndex - 1, filters.first()));
+    if (!load.InitDir.isEmpty()) dialog.setDirectory(load.InitDir);
+    dialog.setHistory(load.History);
+    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    // The file type stays as the user left it, chosen or cancelled.
+    if (const int index = int(filters.indexOf(dialog.selectedNameFilter())); index >= 0)
+        load.FilterIndex = index + 1;
+    return chosen ? dialog.selectedFiles().first() : QString();
 }
 
 } // namespace
@@ -68,8 +75,7 @@ QString FMLoad::nameFilter() const {
 }
 
 bool FMLoad::ShowOpen(QWidget* parent) {
-    const QString path =
-        picker_ ? picker_(parent, nameFilter()) : pickWithDialog(parent, nameFilter());
+    const QString path = picker_ ? picker_(parent, nameFilter()) : pickWithDialog(parent, *this);
     if (path.isEmpty()) return false;
     FileName = path;
     FileTitle = QFileInfo(path).fileName();

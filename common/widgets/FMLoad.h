@@ -3,6 +3,7 @@
 // windows read the path while they load.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -17,6 +18,11 @@ class FMLoad {
         QStringLiteral("Levels (*.vlx)|*.vlx|Savegames (savegame*)|savegame*|All files (*)|*");
     QString FileName;  // full path of the chosen file
     QString FileTitle; // the chosen file's name without its folder
+    // The entry of the file-type list shown when the dialog opens, from 1; it follows the
+    // user's last choice, so that a save folder does not look empty every time.
+    int FilterIndex = 1;
+    QString InitDir;     // the folder the dialog opens in; empty for the working folder
+    QStringList History; // recent folders, offered in the dialog's folder list
 
     // Shows the dialog, modal; false when the user cancelled. Only existing files can be
     // chosen; a name typed with * or ? lists the matching files instead and keeps the dialog

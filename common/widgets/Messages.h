@@ -22,8 +22,10 @@ enum class SaveChoice { Save, Discard, Cancel };
 // A modal Save / Discard / Cancel question, Cancel the default.
 SaveChoice AskSaveDiscardCancel(QWidget* parent, const QString& text);
 
-// The warning for a failure concerning a file: what went wrong, with which file.
-QString FailureText(const RunError& error, const QString& fallbackFile = {});
+// The warning for a failure concerning a file: what went wrong, with which file, what became
+// of the user's work, and the error number last (see FailureMessage).
+QString FailureText(const RunError& error, const QString& fallbackFile = {},
+                    const QString& outcome = {});
 
 // Replaces the boxes (tests); an empty function restores the real box.
 using MessageHandler = std::function<void(const QString& text)>;

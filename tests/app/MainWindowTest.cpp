@@ -265,7 +265,7 @@ TEST_F(MainWindowTest, AltFOpensTheFileMenuAndCtrlTabSwitchesWindows) {
     QTest::keyClick(window.focusWidget() ? window.focusWidget() : &window, Qt::Key_F,
                     Qt::AltModifier);
     EXPECT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
-    EXPECT_EQ(menu->title(), "File");
+    EXPECT_EQ(menu->title().remove('&'), "File");
     menu->close();
 }
 

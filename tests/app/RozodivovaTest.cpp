@@ -68,11 +68,11 @@ TEST_F(RozodivovaTest, TheMainWindowHasItsCaptionAndFileMenu) {
     EXPECT_EQ(window.mdiArea()->background().color(), QColor(128, 128, 128));
     QStringList items;
     for (QAction* a : fileMenu()->actions())
-        items << (a->isSeparator() ? "-" : a->text());
+        items << (a->isSeparator() ? "-" : a->text().remove('&'));
     EXPECT_EQ(items, (QStringList{"Open", "Save", "Save As...", "Close", "-", "Quit"}));
     EXPECT_EQ(action("Mnu_File_Open")->shortcut(), QKeySequence(QKeySequence::Open));
     EXPECT_EQ(window.fmLoad().nameFilter(), "Levels (*.vlx);;Savegames (savegame*);;All files (*)");
-    EXPECT_EQ(fileMenu()->title(), "File");
+    EXPECT_EQ(fileMenu()->title().remove('&'), "File");
     EXPECT_EQ(window.savEdit(), nullptr);
     EXPECT_EQ(window.levEdit(), nullptr);
 }

@@ -10,9 +10,14 @@
 #include "TempDir.h"
 #include "Twips.h"
 
+#include "SSTab.h"
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScreen>
+#include <QTabBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -98,6 +103,81 @@ TEST(WindowsThatFit, EachChildWindowIsShownWhole) {
         }
         EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join('\n').toStdString();
     }
+}
+
+// The controls a user reads or works: every label with a text, button, tick box, text box and
+// tab strip.
+QList<QWidget*> Controls(QWidget* form) {
+    QList<QWidget*> controls;
+    for (QWidget* w : form->findChildren<QWidget*>())
+        if (((qobject_cast<QLabel*>(w) && !qobject_cast<QLabel*>(w)->text().isEmpty()) ||
+             qobject_cast<QAbstractButton*>(w) || qobject_cast<QLineEdit*>(w) ||
+             qobject_cast<QTabBar*>(w)) &&
+            w->isVisibleTo(form))
+            controls << w;
+    return controls;
+}
+
+// What is wrong with the controls of `form` as shown: a text cut short, a control cut off by
+// what holds it, or two controls on top of each other.
+QStringList LayoutFaults(QWidget* form) {
+    QStringList faults;
+    const QList<QWidget*> controls = Controls(form);
+    for (QWidget* w : controls) {
+        const QString name =
+            w->objectName().isEmpty() ? w->metaObject()->className() : w->objectName();
+        const QSize need = qobject_cast<QLineEdit*>(w) ? w->minimumSizeHint() : w->sizeHint();
+        if (w->width() < need.width() || w->height() < w->minimumSizeHint().height())
+            faults << QStringLiteral("%1 is %2x%3 but needs %4x%5")
+                          .arg(name)
+                          .arg(w->width())
+                          .arg(w->height())
+                          .arg(need.width())
+                          .arg(w->minimumSizeHint().height());
+        for (QWidget* inner = w; inner != form; inner = inner->parentWidget())
+            if (!inner->parentWidget()->rect().contains(inner->geometry())) {
+                faults << QStringLiteral("%1 is cut off by %2")
+                              .arg(name, inner->parentWidget()->objectName());
+                break;
+            }
+    }
+    for (qsizetype i = 0; i < controls.size(); ++i)
+        for (qsizetype j = i + 1; j < controls.size(); ++j) {
+            const QRect a(controls[i]->mapTo(form, QPoint()), controls[i]->size());
+            const QRect b(controls[j]->mapTo(form, QPoint()), controls[j]->size());
+            if (a.intersects(b))
+                faults << QStringLiteral("%1 overlaps %2")
+                              .arg(controls[i]->objectName(), controls[j]->objectName());
+        }
+    return faults;
+}
+
+TEST(WindowsThatFit, NoControlIsCutOffOrCoveredOnAnyPage) {
+    TempDir dir;
+    WriteBytes(dir.file("savegame.3"), Savegame());
+    WriteBytes(dir.file("city.vlx"), BuildLevel({}).bytes);
+    MessageRecorder boxes;
+    Rozodivova window;
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.openFiles({QString::fromStdString(dir.file("city.vlx")),
+                      QString::fromStdString(dir.file("savegame.3"))});
+    ASSERT_TRUE(window.savEdit() && window.levEdit());
+    EXPECT_TRUE(LayoutFaults(window.levEdit()).isEmpty())
+        << LayoutFaults(window.levEdit()).join('\n').toStdString();
+    auto* pages = window.savEdit()->findChild<SSTab*>(QStringLiteral("Tab1"));
+    for (int page = 0; page < pages->pageCount(); ++page) {
+        pages->setCurrentIndex(page);
+        const QStringList faults = LayoutFaults(window.savEdit());
+        EXPECT_TRUE(faults.isEmpty()) << pages->tabBar()->tabText(page).toStdString() << ":\n"
+                                      << faults.join('\n').toStdString();
+    }
+    // Both windows on a screen of 1280 x 1024, whatever the scale.
+    const QRect screen = window.screen()->geometry();
+    if (screen.width() * window.devicePixelRatio() >= 1280) {
+        EXPECT_TRUE(window.screen()->availableGeometry().contains(window.frameGeometry()));
+    }
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join('\n').toStdString();
 }
 
 } // namespace

@@ -164,7 +164,7 @@ TEST(AtomicFile, FailuresLeaveTheOldFileAndNoTemporaryFile) {
     EXPECT_TRUE(fs::is_directory(dir.file("folder")));
     message = failure([&] { save(dir.file("gone/f.txt"), "x"); }, dir.file("gone/f.txt"),
                       ErrFileNotFound);
-    EXPECT_NE(message.find("no folder " + dir.file("gone")), std::string::npos) << message;
+    EXPECT_NE(message.find("in the folder " + dir.file("gone")), std::string::npos) << message;
     failure([&] { save("/dev/null", "x"); }, "/dev/null", ErrPathFileAccess);
     EXPECT_TRUE(fs::is_character_file("/dev/null"));
 

@@ -391,15 +391,17 @@ TEST_F(SavEditTest, MessagesShowThePathAsItIs) {
     type("NumFlares", "70000");
     save();
     ASSERT_EQ(boxes.messages.size(), 2); // the load's size warning, then the refusal
-    EXPECT_TRUE(boxes.messages[1].startsWith(shown + "\n"));
-    EXPECT_TRUE(boxes.messages[1].contains("count 70000 cannot"));
+    EXPECT_TRUE(boxes.messages[1].startsWith("Cannot save the Flares count 70000 in the file " +
+                                             shown + ":"))
+        << boxes.messages[1].toStdString();
     EXPECT_EQ(notes.count(), 0);
 
     type("NumFlares", "4");
     boxes.answer = true;
     save();
     ASSERT_EQ(boxes.questions.size(), 1);
-    EXPECT_TRUE(boxes.questions[0].startsWith(shown + "\n"));
+    EXPECT_TRUE(boxes.questions[0].startsWith("The file " + shown + " is not 7,743 bytes long"))
+        << boxes.questions[0].toStdString();
     ASSERT_EQ(notes.count(), 1);
     EXPECT_EQ(notes[0][0].toString(), "Saved " + shown);
     EXPECT_EQ(notes[0][1].toInt(), 5000);
@@ -452,7 +454,8 @@ TEST_F(SavEditTest, ClosingWithUnsavedCountsAsksSaveDiscardOrCancel) {
         saveQuestions.clear();
         edit->subWindow()->close();
         ASSERT_EQ(saveQuestions.size(), 1);
-        EXPECT_TRUE(saveQuestions[0].startsWith(QString::fromStdString(path)));
+        EXPECT_EQ(saveQuestions[0], "The changes to the file " + QString::fromStdString(path) +
+                                        " have not been saved.");
         EXPECT_EQ(edit->isLoaded(), choice == SaveChoice::Cancel);
         EXPECT_EQ(box("NumSMid")->text(), "7");
         EXPECT_EQ(test::ReadBytes(path)[404], choice == SaveChoice::Save ? 7 : 40);
@@ -582,13 +585,24 @@ TEST_F(SavEditTest, ControlsSitWhereTheLayoutPutsThem) {
         {"NumSMid", QRect(88, 60, 49, 19)}, {"UnFlares", QRect(152, 112, 65, 17)},
         {"Text8", QRect(168, 108, 65, 19)}, {"Check15", QRect(8, 252, 89, 17)},
     };
+    // Controls take at least the height their style needs, and the buttons' row moves below
+    // the Weapons page's last row ("Silencer") rather than cover it.
     for (const Case& c : cases) {
         const QRect at = control(c.name)->geometry();
+        const bool button =
+            QString::fromLatin1(c.name).startsWith('Q') || c.name == std::string("Save");
         EXPECT_GE(at.x(), c.design.x()) << c.name;
-        EXPECT_EQ(at.y(), c.design.y()) << c.name;
+        if (button) {
+            EXPECT_GE(at.y(), c.design.y()) << c.name;
+        } else {
+            EXPECT_EQ(at.y(), c.design.y()) << c.name;
+        }
         EXPECT_GE(at.width(), c.design.width()) << c.name;
-        EXPECT_EQ(at.height(), c.design.height()) << c.name;
+        EXPECT_GE(at.height(), c.design.height()) << c.name;
+        EXPECT_LE(at.height(), c.design.height() + 2) << c.name;
     }
+    const QWidget* silencer = control("Check8");
+    EXPECT_GT(control("Save")->y(), silencer->mapTo(edit, QPoint(0, silencer->height())).y());
     EXPECT_EQ(control("Save")->x(), 8);
     EXPECT_EQ(control("Check15")->x(), 8);
     EXPECT_EQ(box("NumLMid")->maxLength(), 5);

@@ -1,0 +1,32 @@
+cmake_minimum_required(VERSION 3.25)
+# The program's command line without a display: help and version exit 0, a wrong option 2.
+#   cmake -DPROGRAM=<rozodivova> -DVERSION=<version> -P CheckCommandLine.cmake
+unset(ENV{DISPLAY})
+unset(ENV{WAYLAND_DISPLAY})
+unset(ENV{QT_QPA_PLATFORM})
+
+function(expect args status pattern stream)
+  execute_process(COMMAND ${PROGRAM} ${args} RESULT_VARIABLE got OUTPUT_VARIABLE out
+                  ERROR_VARIABLE err TIMEOUT 20)
+  if(NOT got STREQUAL "${status}")
+    message(FATAL_ERROR "rozodivova ${args} ended with ${got}, expected ${status}:\n${out}${err}")
+  endif()
+  if(stream STREQUAL "out")
+    set(text "${out}")
+    set(other "${err}")
+  else()
+    set(text "${err}")
+    set(other "${out}")
+  endif()
+  if(NOT text MATCHES "${pattern}" OR NOT other STREQUAL "")
+    message(FATAL_ERROR "rozodivova ${args} printed\n--- stdout:\n${out}--- stderr:\n${err}")
+  endif()
+endfunction()
+
+expect("--help" 0 "^Usage: rozodivova .*--version" out)
+expect("-h" 0 "^Usage: rozodivova" out)
+expect("--version" 0 "^rozodivova ${VERSION}\n$" out)
+expect("--help;--bogus" 0 "^Usage: rozodivova" out)
+expect("--bogus" 2 "^rozodivova: unknown option --bogus\n\nUsage: rozodivova" err)
+expect("-x;savegame.3" 2 "unknown option -x\n" err)
+expect("-style" 2 "the option -style needs a value" err)
