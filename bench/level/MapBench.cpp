@@ -20,10 +20,9 @@ const std::vector<std::uint8_t>& Grid() {
 }
 
 void ViewerMap(benchmark::State& state) {
-    rozo::FMLoad fm;
     for (auto _ : state) {
         state.PauseTiming();
-        auto viewer = std::make_unique<rozo::LevEdit>(fm, [] { return true; });
+        auto viewer = std::make_unique<rozo::LevEdit>([] { return true; });
         state.ResumeTiming();
         rozo::DrawSectorMap(Grid(), 0, kSide, kSide, *viewer);
         benchmark::DoNotOptimize(viewer->mapImage().constBits());

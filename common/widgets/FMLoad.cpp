@@ -68,8 +68,7 @@ QString FMLoad::nameFilter() const {
 }
 
 bool FMLoad::ShowOpen(QWidget* parent) {
-    const QString path =
-        picker_ ? picker_(parent, nameFilter()) : pickWithDialog(parent, nameFilter());
+    const QString path = pickWithDialog(parent, nameFilter());
     if (path.isEmpty()) return false;
     FileName = path;
     FileTitle = QFileInfo(path).fileName();

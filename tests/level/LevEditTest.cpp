@@ -1,6 +1,6 @@
 #include "LevEdit.h"
 #include "LevelFixture.h"
-#include "MessageRecorder.h"
+#include "ModalPoller.h"
 #include "Ruruzevuv.h"
 #include "SectorMap.h"
 #include "TempDir.h"
@@ -57,7 +57,7 @@ class LevEditTest : public ::testing::Test {
     LevEditTest() {
         area.resize(700, 600);
         area.show();
-        form = new LevEdit(fm, [this] {
+        form = new LevEdit([this] {
             ++ended;
             return true;
         });
@@ -72,18 +72,13 @@ class LevEditTest : public ::testing::Test {
         return path;
     }
     // What the main window's File > Open does once a level file is chosen.
-    bool open(const std::string& path) {
-        fm.FileName = QString::fromStdString(path);
-        fm.FileTitle = QFileInfo(fm.FileName).fileName();
-        return form->showIn(&area);
-    }
+    bool open(const std::string& path) { return form->showIn(&area, QString::fromStdString(path)); }
     QLabel* label(const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name)); }
     MapView* mapArea() { return form->findChild<MapView*>(QStringLiteral("MapArea")); }
     QImage shot() { return form->grab().toImage(); }
 
     TempDir dir;
-    MessageRecorder boxes;
-    FMLoad fm;
+    BoxAnswerer boxes;
     QMdiArea area;
     LevEdit* form = nullptr;
     int ended = 0;
@@ -402,7 +397,7 @@ TEST_F(LevEditTest, TheMapImageGrowsOnlyAlongTheSideTheLinesReach) {
          {Case{4000, 1, true}, Case{1, 5000, true}, Case{4000, 1, false}, Case{1, 5000, false}}) {
         SCOPED_TRACE(testing::Message()
                      << c.columns << " x " << c.rows << " announced " << c.announced);
-        LevEdit view(fm, [] { return true; });
+        LevEdit view([] { return true; });
         if (c.announced) {
             const std::vector<std::uint8_t> grid = Grid(c.columns, c.rows);
             ASSERT_TRUE(DrawSectorMap(grid, 0, c.columns, c.rows, view));
