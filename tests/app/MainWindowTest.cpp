@@ -224,6 +224,28 @@ TEST_F(MainWindowTest, FilesChosenWhileALevelLoadsOpenAfterIt) {
     EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join('\n').toStdString();
 }
 
+// A drop opens from the event loop, which during a load may be the load's own message box: the
+// file waits for the load instead of being lost, and the editor keeps the file it was loading.
+TEST_F(MainWindowTest, AFileDroppedWhileALoadAsksOpensAfterIt) {
+    WriteBytes(dir.file("savegame.1"), std::vector<std::uint8_t>(100)); // warned about
+    const QString first = path("savegame.1"), second = savegame("savegame.2");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second)});
+    const QPoint middle = window.rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent dropped(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &dropped);
+    ASSERT_TRUE(dropped.isAccepted());
+    window.openFiles({first});
+
+    EXPECT_EQ(boxes.messages, QStringList{"No Vantor Savegame"});
+    ASSERT_TRUE(window.savEdit());
+    EXPECT_EQ(window.savEdit()->heldFile(), first);
+    EXPECT_EQ(window.savEdit()->SaveFilePath, first);
+    EXPECT_EQ(note(), EditorHoldsNote(first, second));
+}
+
 TEST_F(MainWindowTest, ClosingAsksBeforeEditsAreLost) {
     struct Case {
         bool unsaved;
