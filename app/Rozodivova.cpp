@@ -119,8 +119,7 @@ void Rozodivova::createStatusBar() {
 void Rozodivova::Mnu_File_Open_Click() {
     FMLoad_.FileName.clear();
     if (!FMLoad_.ShowOpen(this)) return;
-    rememberFolder(FMLoad_.FileName);
-    dispatchChosenFile();
+    open(FMLoad_.FileName);
 }
 
 void Rozodivova::rememberFolder(const QString& path) {
@@ -142,26 +141,42 @@ void Rozodivova::openFilesWhenShown(const QStringList& paths, int triesLeft) {
 }
 
 void Rozodivova::openFiles(const QStringList& paths) {
-    for (const QString& path : paths) {
-        // A viewer's load yields to the user, who may end the program meanwhile.
-        if (closed_) return;
-        const QFileInfo file(path);
-        FMLoad_.FileName = file.absoluteFilePath();
-        FMLoad_.FileTitle = file.fileName();
-        rememberFolder(FMLoad_.FileName);
-        dispatchChosenFile();
-    }
+    for (const QString& path : paths)
+        open(QFileInfo(path).absoluteFilePath());
 }
 
-void Rozodivova::dispatchChosenFile() {
-    const QString title = FMLoad_.FileTitle;
+ChildForm* Rozodivova::loadingChild() const {
+    if (savEdit_ && savEdit_->isLoading()) return savEdit_;
+    if (levEdit_ && levEdit_->isLoading()) return levEdit_;
+    return nullptr;
+}
+
+void Rozodivova::open(const QString& path) {
+    // A load lets events run, and the user may end the program meanwhile.
+    if (closed_) return;
+    // Chosen while a load lets events run (the menu, a drop, a box's own event loop): it waits
+    // for the load, which owns the window until it ends.
+    if (const ChildForm* busy = loadingChild()) {
+        chosenMeanwhile_ << path;
+        statusBar()->showMessage(OpensAfterLoadNote(path, busy->loadingFile()), kNoteTimeoutMs);
+        return;
+    }
+    dispatch(path);
+    while (!closed_ && !chosenMeanwhile_.isEmpty())
+        dispatch(chosenMeanwhile_.takeFirst());
+    if (closed_) chosenMeanwhile_.clear();
+}
+
+void Rozodivova::dispatch(const QString& path) {
+    rememberFolder(path);
+    const QString title = QFileInfo(path).fileName();
     // Only the file's own name decides, never its folder or contents; savegames win a tie.
     if (title.left(8).toLower() == QLatin1String("savegame")) {
-        if (!savEdit_) adopt(savEdit_ = new SavEdit(FMLoad_));
-        showChild(savEdit_, QStringLiteral("savegame editor"));
+        if (!savEdit_) adopt(savEdit_ = new SavEdit);
+        showChild(savEdit_, path, &EditorHoldsNote);
     } else if (title.right(3).toLower() == QLatin1String("vlx")) {
-        if (!levEdit_) adopt(levEdit_ = new LevEdit(FMLoad_, [this] { return endProgram(); }));
-        showChild(levEdit_, QStringLiteral("level viewer"));
+        if (!levEdit_) adopt(levEdit_ = new LevEdit([this] { return endProgram(); }));
+        showChild(levEdit_, path, &OneLevelPerRunNote);
     } else {
         statusBar()->showMessage(OpensNothingNote(title), kNoteTimeoutMs);
     }
@@ -172,19 +187,18 @@ void Rozodivova::adopt(ChildForm* form) {
     connect(form, &ChildForm::heldFileChanged, this, &Rozodivova::showHeldFile);
 }
 
-void Rozodivova::showChild(ChildForm* form, const QString& what) {
+void Rozodivova::showChild(ChildForm* form, const QString& path,
+                           QString (*note)(const QString& held, const QString& chosen)) {
     // An open window keeps its file; the user is told so rather than left to believe that the
     // new choice is what the window now shows.
     const QString held = form->isLoaded() ? form->heldFile() : QString();
-    const QString chosen = FMLoad_.FileName;
     const bool opening = !form->isLoaded();
-    if (!form->showIn(area_)) return;
+    if (!form->showIn(area_, path)) return;
     form->subWindow()->installEventFilter(this);
     form->subWindow()->setWindowIcon(windowIcon());
     if (opening) cascade(form->subWindow());
     fitChild(form->subWindow());
-    if (!held.isEmpty() && held != chosen)
-        statusBar()->showMessage(StillHoldsNote(what, held, chosen), kNoteTimeoutMs);
+    if (!held.isEmpty() && held != path) statusBar()->showMessage(note(held, path), kNoteTimeoutMs);
 }
 
 void Rozodivova::cascade(QMdiSubWindow* child) {

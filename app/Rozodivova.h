@@ -1,8 +1,10 @@
 #pragma once
 // The main window: a multi-document frame whose File > Open shows the savegame editor or the
 // level viewer, chosen by the name of the file alone. Files named on the command line or
-// dropped on the window take the same way. Its status bar shows the file the active child
-// window holds and why a chosen file did not open.
+// dropped on the window take the same way. The path is taken when the user chooses and handed to
+// the child window that loads it; a file chosen while a child window loads opens after that
+// load. Its status bar shows the file the active child window holds and why a chosen file did
+// not open.
 
 #include "FMLoad.h"
 #include "Remembered.h"
@@ -26,7 +28,7 @@ class Rozodivova : public QMainWindow {
     explicit Rozodivova(QWidget* parent = nullptr);
     ~Rozodivova() override;
 
-    // The open dialog; the child windows read the chosen file from it while they load.
+    // The open dialog; it keeps the last file chosen in it.
     FMLoad& fmLoad() { return FMLoad_; }
     QMdiArea* mdiArea() const { return area_; }
     // The child windows, null until first needed.
@@ -52,9 +54,16 @@ class Rozodivova : public QMainWindow {
     void createFileMenu();
     void createStatusBar();
     QAction* addMenuItem(QMenu* menu, const char* name, const QString& caption);
-    // Shows the window that the chosen file's name asks for.
-    void dispatchChosenFile();
-    void showChild(ChildForm* form, const QString& what);
+    // Opens a chosen file (a full path) now, or once the child window that is loading has
+    // loaded; then opens whatever was chosen meanwhile.
+    void open(const QString& path);
+    // Shows the window that the file's name asks for, handing it the file.
+    void dispatch(const QString& path);
+    // The child window whose load is running, or null.
+    ChildForm* loadingChild() const;
+    // `note` tells the user what to do when the form holds another file than `path`.
+    void showChild(ChildForm* form, const QString& path,
+                   QString (*note)(const QString& held, const QString& chosen));
     void adopt(ChildForm* form);
     // Moves a newly opened child window off another that stands in the same place.
     void cascade(QMdiSubWindow* child);
@@ -72,7 +81,8 @@ class Rozodivova : public QMainWindow {
     PathLabel* heldFile_ = nullptr;
     SavEdit* savEdit_ = nullptr;
     LevEdit* levEdit_ = nullptr;
-    bool closed_ = false; // the user closed the window: the program is ending
+    bool closed_ = false;         // the user closed the window: the program is ending
+    QStringList chosenMeanwhile_; // files chosen while a child window loaded, in order
 };
 
 } // namespace rozo

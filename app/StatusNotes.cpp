@@ -3,15 +3,33 @@
 #include <QFileInfo>
 
 namespace rozo {
+namespace {
 
-QString StillHoldsNote(const QString& window, const QString& held, const QString& chosen) {
-    // Two files of one folder are told apart by their names, so that the note fits the bar.
-    const QFileInfo heldFile(held), chosenFile(chosen);
-    const bool oneFolder = heldFile.absolutePath() == chosenFile.absolutePath();
+// The two paths as a note shows them: by name alone when they share a folder.
+std::pair<QString, QString> Named(const QString& first, const QString& second) {
+    const QFileInfo a(first), b(second);
+    if (a.absolutePath() != b.absolutePath()) return {first, second};
     const QString inFolder = QStringLiteral("\u2026/");
-    return QStringLiteral("The %1 still holds %2; close it to open %3")
-        .arg(window, oneFolder ? inFolder + heldFile.fileName() : held,
-             oneFolder ? inFolder + chosenFile.fileName() : chosen);
+    return {inFolder + a.fileName(), inFolder + b.fileName()};
+}
+
+} // namespace
+
+QString EditorHoldsNote(const QString& held, const QString& chosen) {
+    const auto [h, c] = Named(held, chosen);
+    return QStringLiteral("The savegame editor still holds %1; close it to open %2").arg(h, c);
+}
+
+QString OneLevelPerRunNote(const QString& held, const QString& chosen) {
+    const auto [h, c] = Named(held, chosen);
+    return QStringLiteral("The level viewer shows one level per run and holds %1; start "
+                          "RozodiVova again to see %2")
+        .arg(h, c);
+}
+
+QString OpensAfterLoadNote(const QString& chosen, const QString& loading) {
+    const auto [c, l] = Named(chosen, loading);
+    return QStringLiteral("%1 opens once %2 has loaded").arg(c, l);
 }
 
 QString OpensNothingNote(const QString& title) {

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -61,6 +62,55 @@ std::uint64_t nameNumber() {
     return z ^ (z >> 31);
 }
 
+// Our temporary files are named ".rozo-" with 16 hexadecimal digits and ".tmp".
+constexpr std::string_view kTempPrefix = ".rozo-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr std::size_t kTempDigits = 16;
+
+bool isTemporaryName(std::string_view name) {
+    if (name.size() != kTempPrefix.size() + kTempDigits + kTempSuffix.size() ||
+        !name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix))
+        return false;
+    for (char c : name.substr(kTempPrefix.size(), kTempDigits))
+        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
+    return true;
+}
+
+enum class Lock { Taken, Held, Unsupported };
+
+// A lock on the whole file, owned by this open file (not by the process), so that it is held
+// exactly as long as a save keeps its temporary file open and a killed save drops it.
+Lock lockWhole(int fd, short type) {
+    struct flock whole {};
+    whole.l_type = type;
+    whole.l_whence = SEEK_SET;
+    if (::fcntl(fd, F_OFD_SETLK, &whole) == 0) return Lock::Taken;
+    return errno == EAGAIN || errno == EACCES ? Lock::Held : Lock::Unsupported;
+}
+
+// Removes the temporary files of saves into `folder` that were killed before they finished: a
+// running save holds a lock on its file, so a file whose lock can be taken is left over. Best
+// effort: what cannot be checked or removed stays.
+void removeLeftovers(const std::string& folder, const std::string& ours) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir) return;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (!isTemporaryName(entry->d_name)) continue;
+        const std::string path = inFolder(folder, entry->d_name);
+        if (path == ours) continue;
+        const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0) continue;
+        struct stat opened, named;
+        // Removed only while we hold its lock, and only if the name still means that file.
+        if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+            lockWhole(fd, F_RDLCK) == Lock::Taken && ::lstat(path.c_str(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+            (void)::unlink(path.c_str());
+        ::close(fd);
+    }
+    ::closedir(dir);
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
@@ -85,16 +135,26 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
     // would to the file written in place.
     for (int attempt = 0; attempt < 100 && fd_ < 0; ++attempt) {
         char name[40];
-        std::snprintf(name, sizeof name, ".rozo-%016llx.tmp",
-                      static_cast<unsigned long long>(nameNumber()));
+        std::snprintf(name, sizeof name, "%s%016llx%s", kTempPrefix.data(),
+                      static_cast<unsigned long long>(nameNumber()), kTempSuffix.data());
         std::string path = inFolder(folder_, name);
         fd_ = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (fd_ >= 0)
+        if (fd_ >= 0) {
+            // Another save's clean-up may have found the new file before we locked it; it then
+            // holds the lock or has removed the file, and we take another name.
+            struct stat st;
+            if (lockWhole(fd_, F_WRLCK) == Lock::Held ||
+                (::fstat(fd_, &st) == 0 && st.st_nlink == 0)) {
+                ::close(fd_);
+                fd_ = -1;
+                continue;
+            }
             temp_ = std::move(path);
-        else if (errno != EEXIST)
+        } else if (errno != EEXIST)
             fail(errno, "Cannot save " + target_ + " in the folder " + folder_);
     }
     if (fd_ < 0) fail(EEXIST, "Cannot create a temporary file in the folder " + folder_);
+    removeLeftovers(folder_, temp_);
 
     if (replacing) {
         // The owner can only be given away by root, the group only to one of the caller's;
@@ -120,6 +180,8 @@ void AtomicFile::discard() noexcept {
     fd_ = -1;
     if (!temp_.empty()) ::unlink(temp_.c_str());
     temp_.clear();
+    if (lockHolder_ >= 0) ::close(lockHolder_);
+    lockHolder_ = -1;
 }
 
 void AtomicFile::fail(int err, const std::string& what) {
@@ -143,11 +205,16 @@ void AtomicFile::Write(std::string_view bytes) {
 void AtomicFile::Commit() {
     if (fd_ < 0) throw RunError(ErrPathFileAccess, "The file is closed", target_);
     if (::fsync(fd_) != 0) fail(errno, "Cannot write " + target_);
+    // The lock lives as long as any descriptor of the open file: this one keeps it until the
+    // rename, so that no other save's clean-up takes the finished file for a leftover.
+    lockHolder_ = ::dup(fd_);
     const int fd = fd_;
     fd_ = -1;
     if (::close(fd) != 0) fail(errno, "Cannot write " + target_);
     if (::rename(temp_.c_str(), resolved_.c_str()) != 0) fail(errno, "Cannot replace " + target_);
     temp_.clear();
+    if (lockHolder_ >= 0) ::close(lockHolder_);
+    lockHolder_ = -1;
     // Makes the rename itself durable. The new file is complete and in place whatever this
     // gives, so a folder that cannot be synced (some file systems refuse) is no failure.
     const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

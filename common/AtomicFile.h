@@ -4,6 +4,10 @@
 // succeeds the target is untouched, and a file that fails or is destroyed without a successful
 // Commit removes its temporary file.
 //
+// A save that is killed cannot remove its temporary file. Each save holds a lock on its own
+// temporary file while it runs and removes from the folder those of our temporary files whose
+// lock it can take: no running save holds them.
+//
 // A symbolic link as target keeps being a link: the file at the end of its chain is replaced
 // (created when the link dangles). A replaced file keeps its permission bits, and its owner and
 // group where the system lets us set them; a new file gets the usual mode (0666 less the umask).
@@ -45,6 +49,7 @@ class AtomicFile {
     std::string folder_;   // resolved_'s folder, where the temporary file lives
     std::string temp_;
     int fd_ = -1;
+    int lockHolder_ = -1; // keeps the temporary file's lock from Commit's close to the rename
 };
 
 } // namespace rozo

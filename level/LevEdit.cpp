@@ -16,8 +16,8 @@
 #include <algorithm>
 
 namespace rozo {
-LevEdit::LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent)
-    : ChildForm(parent), fmLoad_(fmLoad), endProgram_(std::move(endProgram)) {
+LevEdit::LevEdit(std::function<bool()> endProgram, QWidget* parent)
+    : ChildForm(parent), endProgram_(std::move(endProgram)) {
     setObjectName(QStringLiteral("LevEdit"));
     setWindowTitle(QStringLiteral("RozodiVova"));
     PaintBackground(this, Qt::black);
@@ -62,10 +62,8 @@ void LevEdit::resetView() {
 }
 
 void LevEdit::Form_Load() {
-    // Taken now: a File > Open during the map's yields changes the dialog's file.
-    loadingPath_ = fmLoad_.FileName;
-    const QString title =
-        fmLoad_.FileTitle.isEmpty() ? QFileInfo(loadingPath_).fileName() : fmLoad_.FileTitle;
+    loadingPath_ = loadingFile();
+    const QString title = QFileInfo(loadingPath_).fileName();
     ending_ = false;
     frameShown_ = window() != this && window()->isVisible();
     resetView();

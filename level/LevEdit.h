@@ -1,11 +1,10 @@
 #pragma once
 // The level viewer: nine red labels on black with the first room's data, and below them the map
-// of the room's sector grid. Loading reads the file chosen in the main window's open dialog;
-// closing the viewer ends the program.
+// of the room's sector grid. Loading reads the file the main window hands it; closing the viewer
+// ends the program.
 
 #include "ChildForm.h"
 #include "DelayedProgress.h"
-#include "FMLoad.h"
 #include "LevelRecord.h"
 #include "MapLegend.h"
 #include "MapView.h"
@@ -25,7 +24,7 @@ class LevEdit : public ChildForm, public RoomView {
     // `endProgram` closes every window and ends the program; closing the viewer calls it. It
     // returns false when the user keeps the program running (Cancel on unsaved edits elsewhere),
     // and the viewer then stays open as it was.
-    LevEdit(FMLoad& fmLoad, std::function<bool()> endProgram, QWidget* parent = nullptr);
+    explicit LevEdit(std::function<bool()> endProgram, QWidget* parent = nullptr);
     ~LevEdit() override;
 
     QString heldFile() const override { return isLoaded() ? loadingPath_ : QString(); }
@@ -61,7 +60,6 @@ class LevEdit : public ChildForm, public RoomView {
 
   protected:
     void Form_Load() override;
-    QString loadingFile() const override { return loadingPath_; }
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -70,7 +68,6 @@ class LevEdit : public ChildForm, public RoomView {
     // Lets pending events run; false when the load is to stop (program ending or cancelled).
     bool letEventsRun();
 
-    FMLoad& fmLoad_;
     std::function<bool()> endProgram_;
     LevelRecord LoadedLevel;
     QString loadingPath_;

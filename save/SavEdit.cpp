@@ -3,7 +3,6 @@
 #include "ByteHelpers.h"
 #include "Colours.h"
 #include "DelayedProgress.h"
-#include "FMLoad.h"
 #include "Messages.h"
 #include "NumericText.h"
 #include "RunError.h"
@@ -52,7 +51,7 @@ QLabel* label(QWidget* page, const char* name, const char* caption, QRect geomet
 
 } // namespace
 
-SavEdit::SavEdit(FMLoad& fmLoad, QWidget* parent) : ChildForm(parent), fmLoad_(fmLoad) {
+SavEdit::SavEdit(QWidget* parent) : ChildForm(parent) {
     setObjectName(QStringLiteral("SavEdit"));
     setWindowTitle(QStringLiteral("RozodiVova - Savegame editor"));
     buildWindow();
@@ -217,10 +216,6 @@ void SavEdit::buildWeaponsPage(QWidget* page) {
     }
 }
 
-QString SavEdit::loadingFile() const {
-    return fmLoad_.FileName;
-}
-
 QString SavEdit::heldFile() const {
     return isLoaded() ? SaveFilePath : QString();
 }
@@ -265,7 +260,7 @@ void SavEdit::Form_Load() {
     LMidUnlimited = SMidUnlimited = FlaresUnlimited = false;
     resetControls();
 
-    const QString path = fmLoad_.FileName;
+    const QString path = loadingFile();
     LevelNumber = Savegame().LoadSavegame(path.toStdString(), [this] {
         ShowMessage(window(), QStringLiteral("No Vantor Savegame"));
     });

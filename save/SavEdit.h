@@ -14,13 +14,12 @@ class QPushButton;
 
 namespace rozo {
 
-class FMLoad;
 class SSTab;
 
 class SavEdit : public ChildForm {
     Q_OBJECT
   public:
-    explicit SavEdit(FMLoad& fmLoad, QWidget* parent = nullptr);
+    explicit SavEdit(QWidget* parent = nullptr);
 
     // The window's state, in the order the editor keeps it.
     std::int32_t LevelNumber = 0;
@@ -42,7 +41,6 @@ class SavEdit : public ChildForm {
   protected:
     void Form_Load() override;
     void Form_Unload() override;
-    QString loadingFile() const override;
     void resizeEvent(QResizeEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -73,7 +71,6 @@ class SavEdit : public ChildForm {
     void unlimitedClicked(const Item& item);
     void Form_Resize();
 
-    FMLoad& fmLoad_;
     QLabel* levelName_ = nullptr;
     QLabel* fileName_ = nullptr;
     SSTab* tab_ = nullptr;

@@ -22,12 +22,11 @@ const std::vector<std::uint8_t>& Grid() {
 }
 
 void ViewerMap(benchmark::State& state) {
-    rozo::FMLoad fm;
     const rozo::SharedBytes bytes = std::make_shared<const std::vector<std::uint8_t>>(Grid());
     long painted = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto viewer = std::make_unique<rozo::LevEdit>(fm, [] { return true; });
+        auto viewer = std::make_unique<rozo::LevEdit>([] { return true; });
         viewer->resize(10 * kSide + 40, 10 * kSide + 400); // the whole map on screen
         viewer->show();
         QApplication::processEvents();

@@ -22,8 +22,7 @@ void ZoomStep256(benchmark::State& state) {
     fields.sizeB = kSide;
     fields.grid = rozo::test::Grid(
         kSide, kSide, [](int i, int j) { return std::uint8_t((i * 7 + j) % 13 ? 0x81 : 0x40); });
-    rozo::FMLoad fm;
-    rozo::LevEdit viewer(fm, [] { return true; });
+    rozo::LevEdit viewer([] { return true; });
     viewer.resize(1280, 1000);
     viewer.show();
     rozo::Ruruzevuv().ReadLevelBytes(rozo::test::BuildLevel(fields).bytes, viewer);

@@ -11,7 +11,7 @@ namespace rozo {
 
 ChildForm::ChildForm(QWidget* parent) : QWidget(parent) {}
 
-bool ChildForm::showIn(QMdiArea* area) {
+bool ChildForm::showIn(QMdiArea* area, const QString& file) {
     if (loading_) return false;
     if (!subWindow_) {
         // Our own frame, without delete-on-close: the form outlives being closed.
@@ -27,6 +27,7 @@ bool ChildForm::showIn(QMdiArea* area) {
             subWindow_->setWindowState(Qt::WindowNoState);
         resize(designSize_);
         subWindow_->adjustSize();
+        loadingFile_ = file;
         loading_ = true;
         abandoned_ = false;
         try {

@@ -1,8 +1,8 @@
 #pragma once
 // A child window of the main window's multi-document area. It is created once and kept for the
-// run; showing it loads it when it is not loaded, and otherwise only brings it to the front.
-// Closing it unloads it. A form whose load fails shows one message and stays hidden and
-// unloaded, so the next show tries again.
+// run; showing it loads the file it is handed when it is not loaded, and otherwise only brings it
+// to the front. Closing it unloads it. A form whose load fails shows one message and stays hidden
+// and unloaded, so the next show tries again.
 
 #include <QWidget>
 
@@ -18,11 +18,15 @@ class ChildForm : public QWidget {
 
     bool isLoaded() const { return loaded_; }
     bool isLoading() const { return loading_; }
+    // The full path handed to the show that loads the form. It is fixed for the whole load, so
+    // that nothing the user does while the load lets events run changes which file it reads.
+    const QString& loadingFile() const { return loadingFile_; }
 
-    // Shows the form inside `area` and makes it the active window, loading it first when it is
-    // not loaded; a load opens the frame at the design size, whatever it was before. A show while
-    // the form is still loading does nothing. Returns whether the form is showing afterwards.
-    bool showIn(QMdiArea* area);
+    // Shows the form inside `area` and makes it the active window, loading `file` (a full path)
+    // first when it is not loaded; an open form keeps the file it holds. A load opens the frame
+    // at the design size, whatever it was before. A show while the form is still loading does
+    // nothing. Returns whether the form is showing afterwards.
+    bool showIn(QMdiArea* area, const QString& file);
 
     // The frame the form lives in once shown, or null.
     QMdiSubWindow* subWindow() const { return subWindow_; }
@@ -54,16 +58,14 @@ class ChildForm : public QWidget {
         resize(size);
     }
 
-    // Reads the file and fills the form; throws RunError on failure. The form is not visible
-    // yet while it runs.
+    // Reads loadingFile() and fills the form; throws RunError on failure. The form is not
+    // visible yet while it runs.
     virtual void Form_Load() = 0;
     // Runs when the user closes the form.
     virtual void Form_Unload() {}
     // Called from Form_Load when the load is given up without a failure (the program is
     // ending): the form stays hidden and unloaded, and nothing is reported.
     void abandonLoad() { abandoned_ = true; }
-    // The file a failed load concerns, for the message.
-    virtual QString loadingFile() const { return {}; }
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -71,6 +73,7 @@ class ChildForm : public QWidget {
     QMdiSubWindow* subWindow_ = nullptr;
     QSize designSize_;
     QString held_;
+    QString loadingFile_;
     bool loaded_ = false;
     bool loading_ = false;
     bool abandoned_ = false;

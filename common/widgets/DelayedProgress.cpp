@@ -31,8 +31,10 @@ void DelayedProgress::report(const QString& what, std::uint64_t done, std::uint6
         dialog_->setAutoClose(false);
         dialog_->setMinimumDuration(0);
         // Cancel pressed, the dialog closed, Escape: each gives the task up.
-        QObject::connect(dialog_, &QProgressDialog::canceled, [this] { cancelled_ = true; });
-        QObject::connect(dialog_, &QDialog::rejected, [this] { cancelled_ = true; });
+        // The dialog is the context: the connections go with it, and it goes before we do.
+        QObject::connect(dialog_, &QProgressDialog::canceled, dialog_,
+                         [this] { cancelled_ = true; });
+        QObject::connect(dialog_, &QDialog::rejected, dialog_, [this] { cancelled_ = true; });
         dialog_->show();
     }
     if (dialog_->labelText() != what) dialog_->setLabelText(what);

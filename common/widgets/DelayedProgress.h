@@ -27,8 +27,11 @@ class DelayedProgress {
 
     // A task begins; its dialog, once due, is modal to `parent`'s window and is named `name`.
     void start(QWidget* parent, const QString& name);
-    // `done` of `total` of the step `what` is done. Shows the dialog when it is due. Does not
-    // let events run; the caller does.
+    // `done` of `total` of the step `what` is done. Shows the dialog when it is due. Once the
+    // dialog shows, a new value lets pending events run (Qt does so for a modal progress
+    // dialog): the window's own input is blocked, but timers, paints, queued calls and the
+    // other windows' events run, so the caller must be ready for them as when it lets events
+    // run itself.
     void report(const QString& what, std::uint64_t done, std::uint64_t total);
     // True once the user pressed Cancel.
     bool cancelled() const;

@@ -75,7 +75,7 @@ QString FMLoad::nameFilter() const {
 }
 
 bool FMLoad::ShowOpen(QWidget* parent) {
-    const QString path = picker_ ? picker_(parent, nameFilter()) : pickWithDialog(parent, *this);
+    const QString path = pickWithDialog(parent, *this);
     if (path.isEmpty()) return false;
     FileName = path;
     FileTitle = QFileInfo(path).fileName();

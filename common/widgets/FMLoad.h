@@ -1,10 +1,9 @@
 #pragma once
-// The open dialog of the main window. It keeps the last chosen file, from which the child
-// windows read the path while they load.
+// The open dialog of the main window. It keeps the last chosen file; the main window takes the
+// path from it when the user has chosen and hands it to the window that loads it.
 
 #include <QString>
 #include <QStringList>
-#include <functional>
 
 class QWidget;
 
@@ -29,16 +28,9 @@ class FMLoad {
     // open.
     bool ShowOpen(QWidget* parent);
 
-    // Replaces the picking step (tests): returns the chosen path, or an empty string to cancel.
-    using Picker = std::function<QString(QWidget* parent, const QString& nameFilter)>;
-    void setPicker(Picker picker) { picker_ = std::move(picker); }
-
     // Filter as the dialog takes it, entries joined by ";;":
     // "Levels (*.vlx);;Savegames (savegame*);;All files (*)".
     QString nameFilter() const;
-
-  private:
-    Picker picker_;
 };
 
 } // namespace rozo

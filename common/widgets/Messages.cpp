@@ -7,34 +7,14 @@
 #include <QMessageBox>
 
 namespace rozo {
-namespace {
-
-MessageHandler& messageHandler() {
-    static MessageHandler handler;
-    return handler;
-}
-
-QuestionHandler& questionHandler() {
-    static QuestionHandler handler;
-    return handler;
-}
-
-SaveChoiceHandler& saveChoiceHandler() {
-    static SaveChoiceHandler handler;
-    return handler;
-}
-
-} // namespace
 
 void ShowMessage(QWidget* parent, const QString& text) {
-    if (messageHandler()) return messageHandler()(text);
     QMessageBox box(QMessageBox::Warning, QString::fromUtf8(kAppTitle), text, QMessageBox::Ok,
                     parent);
     box.exec();
 }
 
 bool AskYesNo(QWidget* parent, const QString& text) {
-    if (questionHandler()) return questionHandler()(text);
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(kAppTitle), text,
                     QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
@@ -42,7 +22,6 @@ bool AskYesNo(QWidget* parent, const QString& text) {
 }
 
 SaveChoice AskSaveDiscardCancel(QWidget* parent, const QString& text) {
-    if (saveChoiceHandler()) return saveChoiceHandler()(text);
     QMessageBox box(QMessageBox::Question, QString::fromUtf8(kAppTitle), text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
     box.setDefaultButton(QMessageBox::Cancel);
@@ -60,16 +39,6 @@ SaveChoice AskSaveDiscardCancel(QWidget* parent, const QString& text) {
 QString FailureText(const RunError& error, const QString& fallbackFile, const QString& outcome) {
     return QString::fromStdString(
         FailureMessage(error, fallbackFile.toStdString(), outcome.toStdString()));
-}
-
-void SetMessageHandler(MessageHandler handler) {
-    messageHandler() = std::move(handler);
-}
-void SetQuestionHandler(QuestionHandler handler) {
-    questionHandler() = std::move(handler);
-}
-void SetSaveChoiceHandler(SaveChoiceHandler handler) {
-    saveChoiceHandler() = std::move(handler);
 }
 
 } // namespace rozo

@@ -1,8 +1,7 @@
 #pragma once
-// The tool's message boxes, behind one seam so that tests can answer them without a modal loop.
+// The tool's message boxes: modal, with the tool's title.
 
 #include <QString>
-#include <functional>
 
 class QWidget;
 
@@ -26,13 +25,5 @@ SaveChoice AskSaveDiscardCancel(QWidget* parent, const QString& text);
 // of the user's work, and the error number last (see FailureMessage).
 QString FailureText(const RunError& error, const QString& fallbackFile = {},
                     const QString& outcome = {});
-
-// Replaces the boxes (tests); an empty function restores the real box.
-using MessageHandler = std::function<void(const QString& text)>;
-using QuestionHandler = std::function<bool(const QString& text)>;
-using SaveChoiceHandler = std::function<SaveChoice(const QString& text)>;
-void SetMessageHandler(MessageHandler handler);
-void SetQuestionHandler(QuestionHandler handler);
-void SetSaveChoiceHandler(SaveChoiceHandler handler);
 
 } // namespace rozo

@@ -17,24 +17,23 @@ TEST(ChildFormTest, HoldsTheLoadedFileUntilClosed) {
     QMdiArea area;
     area.resize(800, 600);
     area.show();
-    auto* form = new StubForm(QStringLiteral("/saves/savegame.1"));
+    auto* form = new StubForm;
     QSignalSpy changed(form, &ChildForm::heldFileChanged);
     EXPECT_EQ(form->heldFile(), QString());
 
-    ASSERT_TRUE(form->showIn(&area));
+    ASSERT_TRUE(form->showIn(&area, QStringLiteral("/saves/savegame.1")));
     EXPECT_EQ(form->heldFile(), "/saves/savegame.1");
     EXPECT_EQ(changed.count(), 1);
 
     // Shown again while open, it keeps what it loaded.
-    form->file = QStringLiteral("/saves/savegame.2");
-    ASSERT_TRUE(form->showIn(&area));
+    ASSERT_TRUE(form->showIn(&area, QStringLiteral("/saves/savegame.2")));
     EXPECT_EQ(form->heldFile(), "/saves/savegame.1");
     EXPECT_EQ(changed.count(), 1);
 
     ASSERT_TRUE(form->subWindow()->close());
     EXPECT_EQ(form->heldFile(), QString());
     EXPECT_EQ(changed.count(), 2);
-    ASSERT_TRUE(form->showIn(&area));
+    ASSERT_TRUE(form->showIn(&area, QStringLiteral("/saves/savegame.2")));
     EXPECT_EQ(form->heldFile(), "/saves/savegame.2");
 }
 
@@ -43,8 +42,8 @@ TEST(ChildFormTest, EveryLoadOpensTheFrameAtTheDesignSize) {
     area.resize(900, 700);
     area.show();
     const QSize design(345, 234);
-    auto* form = new StubForm(QStringLiteral("/saves/savegame.1"), design);
-    ASSERT_TRUE(form->showIn(&area));
+    auto* form = new StubForm(design);
+    ASSERT_TRUE(form->showIn(&area, QStringLiteral("/saves/savegame.1")));
     QMdiSubWindow* frame = form->subWindow();
     const QSize opened = frame->size();
     EXPECT_EQ(form->size(), design);
@@ -60,7 +59,7 @@ TEST(ChildFormTest, EveryLoadOpensTheFrameAtTheDesignSize) {
         changes[i]();
         QTest::qWait(1);
         ASSERT_TRUE(frame->close());
-        ASSERT_TRUE(form->showIn(&area));
+        ASSERT_TRUE(form->showIn(&area, QStringLiteral("/saves/savegame.1")));
         EXPECT_FALSE(frame->isMaximized() || frame->isMinimized());
         EXPECT_EQ(frame->size(), opened);
         EXPECT_EQ(form->size(), design);

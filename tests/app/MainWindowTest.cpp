@@ -2,8 +2,7 @@
 // command line or by a drop, no edit lost on closing, and the keyboard.
 #include "LevEdit.h"
 #include "LevelFixture.h"
-#include "MessageRecorder.h"
-#include "Messages.h"
+#include "ModalPoller.h"
 #include "Rozodivova.h"
 #include "SSTab.h"
 #include "SavEdit.h"
@@ -36,12 +35,7 @@ class MainWindowTest : public ::testing::Test {
     MainWindowTest() {
         window.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
-        SetSaveChoiceHandler([this](const QString& text) {
-            questions << text;
-            return choice;
-        });
     }
-    ~MainWindowTest() override { SetSaveChoiceHandler({}); }
 
     QString savegame(const std::string& name) {
         std::vector<std::uint8_t> bytes(kSavegameSize, 0);
@@ -56,17 +50,15 @@ class MainWindowTest : public ::testing::Test {
     QString heldFile() { return window.findChild<QLabel*>(QStringLiteral("HeldFile"))->text(); }
     QString note() { return window.statusBar()->currentMessage(); }
     StubForm* stub(const QString& file, bool unsaved) {
-        auto* form = new StubForm(file);
+        auto* form = new StubForm;
         form->unsaved = unsaved;
-        EXPECT_TRUE(form->showIn(window.mdiArea()));
+        EXPECT_TRUE(form->showIn(window.mdiArea(), file));
         return form;
     }
 
     TempDir dir;
-    MessageRecorder boxes;
+    BoxAnswerer boxes{QMessageBox::Cancel};
     Rozodivova window;
-    SaveChoice choice = SaveChoice::Cancel;
-    QStringList questions;
 };
 
 TEST_F(MainWindowTest, TheStatusBarShowsTheActiveWindowsFile) {
@@ -92,11 +84,14 @@ TEST_F(MainWindowTest, TheStatusBarShowsTheActiveWindowsFile) {
     EXPECT_TRUE(QTest::qWaitFor([&] { return heldFile() == city; }));
 }
 
-TEST_F(MainWindowTest, TheViewerTooSaysWhichFileItStillHolds) {
+// Closing the viewer ends the program, so the note offers no close: the other level needs a
+// run of its own.
+TEST_F(MainWindowTest, TheViewerSaysItShowsOneLevelPerRun) {
     const QString first = level("first.vlx"), second = level("second.vlx");
     window.openFiles({first, second});
-    EXPECT_EQ(note().toStdString(),
-              "The level viewer still holds \u2026/first.vlx; close it to open \u2026/second.vlx");
+    EXPECT_EQ(note().toStdString(), "The level viewer shows one level per run and holds "
+                                    "\u2026/first.vlx; start RozodiVova again to see "
+                                    "\u2026/second.vlx");
     EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "first.vlx - Room 0");
 }
 
@@ -113,10 +108,12 @@ TEST(StatusNotes, FilesOfOneFolderAreNamedByTheirNamesAlone) {
          "The savegame editor still holds /a/savegame.1; close it to open /a/b/savegame.1"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(StillHoldsNote(QStringLiteral("savegame editor"), QString::fromUtf8(c.held),
-                                 QString::fromUtf8(c.chosen))
-                      .toStdString(),
-                  c.note);
+        EXPECT_EQ(
+            EditorHoldsNote(QString::fromUtf8(c.held), QString::fromUtf8(c.chosen)).toStdString(),
+            c.note);
+    EXPECT_EQ(OpensAfterLoadNote(QStringLiteral("/a/savegame.1"), QStringLiteral("/a/x.vlx"))
+                  .toStdString(),
+              "\u2026/savegame.1 opens once \u2026/x.vlx has loaded");
 }
 
 // Named on the command line or dropped on the window, files take File > Open's way in order,
@@ -188,38 +185,99 @@ TEST_F(MainWindowTest, AProgramEndedWhileAFileLoadsOpensNoMore) {
     EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
+// A load lets events run; files chosen meanwhile (named from outside, or in File > Open) wait for
+// it, each with a note, and then open in the order chosen.
+TEST_F(MainWindowTest, FilesChosenWhileALevelLoadsOpenAfterIt) {
+    LevelFields fields;
+    fields.sizeA = 4;
+    fields.sizeB = 30;
+    fields.grid = Grid(4, 30);
+    WriteBytes(dir.file("city.vlx"), BuildLevel(fields).bytes);
+    const QString city = path("city.vlx"), save = savegame("savegame.1"),
+                  other = level("other.vlx");
+    QStringList notes;
+    QObject::connect(window.statusBar(), &QStatusBar::messageChanged, &window,
+                     [&](const QString& text) {
+                         if (!text.isEmpty()) notes << text;
+                     });
+    QStringList heldMeanwhile;
+    QTimer during;
+    during.callOnTimeout([&] {
+        if (!window.levEdit() || !window.levEdit()->isLoading()) return;
+        during.stop();
+        window.openFiles({save});
+        ModalPoller poller(ChoosePath(other));
+        window.Mnu_File_Open_Click();
+        heldMeanwhile << (window.savEdit() ? window.savEdit()->heldFile() : QString());
+    });
+    during.start(0);
+    window.openFiles({city});
+
+    EXPECT_EQ(heldMeanwhile, QStringList{QString()}) << "nothing opened during the load";
+    EXPECT_EQ(notes.mid(0, 2),
+              (QStringList{OpensAfterLoadNote(save, city), OpensAfterLoadNote(other, city)}));
+    ASSERT_TRUE(window.savEdit() && window.levEdit());
+    EXPECT_EQ(window.levEdit()->heldFile(), city);
+    EXPECT_EQ(window.savEdit()->heldFile(), save);
+    EXPECT_EQ(note(), OneLevelPerRunNote(city, other));
+    EXPECT_EQ(window.mdiArea()->activeSubWindow(), window.levEdit()->subWindow());
+    EXPECT_TRUE(boxes.messages.isEmpty()) << boxes.messages.join('\n').toStdString();
+}
+
+// A drop opens from the event loop, which during a load may be the load's own message box: the
+// file waits for the load instead of being lost, and the editor keeps the file it was loading.
+TEST_F(MainWindowTest, AFileDroppedWhileALoadAsksOpensAfterIt) {
+    WriteBytes(dir.file("savegame.1"), std::vector<std::uint8_t>(100)); // warned about
+    const QString first = path("savegame.1"), second = savegame("savegame.2");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(second)});
+    const QPoint middle = window.rect().center();
+    QDragEnterEvent enter(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &enter);
+    QDropEvent dropped(middle, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(&window, &dropped);
+    ASSERT_TRUE(dropped.isAccepted());
+    window.openFiles({first});
+
+    EXPECT_EQ(boxes.messages, QStringList{"No Vantor Savegame"});
+    ASSERT_TRUE(window.savEdit());
+    EXPECT_EQ(window.savEdit()->heldFile(), first);
+    EXPECT_EQ(window.savEdit()->SaveFilePath, first);
+    EXPECT_EQ(note(), EditorHoldsNote(first, second));
+}
+
 TEST_F(MainWindowTest, ClosingAsksBeforeEditsAreLost) {
     struct Case {
         bool unsaved;
-        SaveChoice choice;
+        QMessageBox::StandardButton choice;
         bool saveWorks;
         bool closes;
     };
     const Case cases[] = {
-        {false, SaveChoice::Cancel, true, true}, // nothing to lose: nothing asked
-        {true, SaveChoice::Cancel, true, false},
-        {true, SaveChoice::Discard, true, true},
-        {true, SaveChoice::Save, true, true},
-        {true, SaveChoice::Save, false, false}, // a failed save keeps everything open
+        {false, QMessageBox::Cancel, true, true}, // nothing to lose: nothing asked
+        {true, QMessageBox::Cancel, true, false},
+        {true, QMessageBox::Discard, true, true},
+        {true, QMessageBox::Save, true, true},
+        {true, QMessageBox::Save, false, false}, // a failed save keeps everything open
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.choice) * 10 + c.unsaved);
         Rozodivova main;
         main.show();
-        auto* form = new StubForm(path("savegame.1"));
-        ASSERT_TRUE(form->showIn(main.mdiArea()));
+        auto* form = new StubForm;
+        ASSERT_TRUE(form->showIn(main.mdiArea(), path("savegame.1")));
         form->unsaved = c.unsaved;
         form->saveWorks = c.saveWorks;
-        choice = c.choice;
-        questions.clear();
+        boxes.answer = c.choice;
+        boxes.questions.clear();
 
         EXPECT_EQ(main.close(), c.closes);
         EXPECT_EQ(main.isVisible(), !c.closes);
-        ASSERT_EQ(questions.size(), c.unsaved ? 1 : 0);
+        ASSERT_EQ(boxes.questions.size(), c.unsaved ? 1 : 0);
         if (c.unsaved) {
-            EXPECT_TRUE(questions[0].contains(path("savegame.1")));
+            EXPECT_TRUE(boxes.questions[0].contains(path("savegame.1")));
         }
-        EXPECT_EQ(form->saves, c.choice == SaveChoice::Save && c.unsaved ? 1 : 0);
+        EXPECT_EQ(form->saves, c.choice == QMessageBox::Save && c.unsaved ? 1 : 0);
         EXPECT_TRUE(form->isLoaded());
     }
 }
@@ -227,17 +285,17 @@ TEST_F(MainWindowTest, ClosingAsksBeforeEditsAreLost) {
 TEST_F(MainWindowTest, ClosingTheViewerAsksAndCancelKeepsItOpen) {
     window.openFiles({level("city.vlx")});
     StubForm* editor = stub(path("savegame.1"), true);
-    choice = SaveChoice::Cancel;
+    boxes.answer = QMessageBox::Cancel;
     EXPECT_FALSE(window.levEdit()->subWindow()->close());
-    EXPECT_EQ(questions.size(), 1);
+    EXPECT_EQ(boxes.questions.size(), 1);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.levEdit()->isLoaded());
     EXPECT_TRUE(window.levEdit()->subWindow()->isVisible());
     EXPECT_TRUE(editor->isLoaded());
 
-    choice = SaveChoice::Save;
+    boxes.answer = QMessageBox::Save;
     EXPECT_TRUE(window.levEdit()->subWindow()->close());
-    EXPECT_EQ(questions.size(), 2);
+    EXPECT_EQ(boxes.questions.size(), 2);
     EXPECT_EQ(editor->saves, 1);
     EXPECT_FALSE(window.isVisible());
 }

@@ -1,5 +1,4 @@
 // The real open dialog: a typed wildcard lists the matching files and keeps the dialog open.
-#include "MessageRecorder.h"
 #include "ModalPoller.h"
 #include "Rozodivova.h"
 #include "SavEdit.h"
@@ -37,7 +36,7 @@ TEST(OpenDialogTest, ATypedWildcardListsTheMatchingFiles) {
          {"savegame.5", "savegame.7", "level.vlx", "notes.txt", "sub/savegame.9", "sub/notes.txt"})
         WriteBytes(dir.file(name), save);
 
-    MessageRecorder boxes;
+    BoxAnswerer boxes;
     Rozodivova window;
     window.show();
     ModalPoller poller([&](QWidget* modal) {

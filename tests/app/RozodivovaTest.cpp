@@ -1,7 +1,6 @@
 #include "Rozodivova.h"
 #include "FMLoad.h"
 #include "LevEdit.h"
-#include "MessageRecorder.h"
 #include "ModalPoller.h"
 #include "SavEdit.h"
 #include "Savegame.h"
@@ -18,6 +17,7 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <filesystem>
 #include <gtest/gtest.h>
 
@@ -37,12 +37,12 @@ std::vector<std::uint8_t> savegame() {
 
 class RozodivovaTest : public ::testing::Test {
   protected:
-    RozodivovaTest() {
-        window.show();
-        window.fmLoad().setPicker([this](QWidget*, const QString&) {
-            ++picks;
-            return QString::fromStdString(chosen);
-        });
+    RozodivovaTest() { window.show(); }
+    // File > Open as the user takes it, choosing `path` in the real dialog (an empty path
+    // cancels it).
+    static void openInDialog(Rozodivova& main, const std::string& path) {
+        test::ModalPoller poller(test::ChoosePath(QString::fromStdString(path)));
+        main.Mnu_File_Open_Click();
     }
     std::string file(const std::string& relative,
                      const std::vector<std::uint8_t>& bytes = savegame()) {
@@ -57,10 +57,9 @@ class RozodivovaTest : public ::testing::Test {
     QMenu* fileMenu() { return window.findChild<QMenu*>(QStringLiteral("Mnu_File")); }
 
     test::TempDir dir;
-    test::MessageRecorder boxes;
+    test::BoxAnswerer boxes;
     Rozodivova window;
     std::string chosen;
-    int picks = 0;
 };
 
 TEST_F(RozodivovaTest, TheMainWindowHasItsCaptionAndFileMenu) {
@@ -101,10 +100,8 @@ TEST_F(RozodivovaTest, TheFileTitleAloneChoosesTheWindow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.relative);
         Rozodivova main;
-        main.fmLoad().setPicker([&](QWidget*, const QString&) {
-            return *c.relative ? QString::fromStdString(file(c.relative)) : QString();
-        });
-        main.Mnu_File_Open_Click();
+        main.show();
+        openInDialog(main, *c.relative ? file(c.relative) : std::string());
         EXPECT_EQ(main.savEdit() != nullptr, c.opens == Editor);
         EXPECT_EQ(main.levEdit() != nullptr, c.opens == Viewer);
         if (c.opens == Editor) {
@@ -125,10 +122,10 @@ TEST_F(RozodivovaTest, TheFileTitleAloneChoosesTheWindow) {
 
 TEST_F(RozodivovaTest, ASecondSavegameOnlyBringsTheEditorToTheFront) {
     chosen = file("savegame.1");
-    window.Mnu_File_Open_Click();
+    openInDialog(window, chosen);
     ASSERT_TRUE(window.savEdit() && window.savEdit()->isLoaded());
     chosen = file("savegame.2");
-    window.Mnu_File_Open_Click();
+    openInDialog(window, chosen);
     EXPECT_EQ(window.savEdit()->SaveFilePath.toStdString(), dir.file("savegame.1"));
     EXPECT_EQ(window.mdiArea()->activeSubWindow(), window.savEdit()->subWindow());
     EXPECT_EQ(window.fmLoad().FileName.toStdString(), chosen);
@@ -139,15 +136,23 @@ TEST_F(RozodivovaTest, ASecondSavegameOnlyBringsTheEditorToTheFront) {
     EXPECT_TRUE(boxes.messages.isEmpty());
     // Choosing the file it holds needs no note.
     window.statusBar()->clearMessage();
-    chosen = dir.file("savegame.1");
-    window.Mnu_File_Open_Click();
+    openInDialog(window, dir.file("savegame.1"));
     EXPECT_EQ(window.statusBar()->currentMessage(), QString());
 }
 
 TEST_F(RozodivovaTest, TheOtherMenuItemsDoNothing) {
+    // A dialog they opened would be closed again, and counted.
+    int dialogs = 0;
+    QTimer watch;
+    QObject::connect(&watch, &QTimer::timeout, &watch, [&] {
+        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget()))
+            ++dialogs, dialog->reject();
+    });
+    watch.start(10);
     for (const char* name : {"Mnu_File_Save", "Mnu_File_SaveAs", "Mnu_File_Close", "Mnu_File_Quit"})
         action(name)->trigger();
-    EXPECT_EQ(picks, 0);
+    QTest::qWait(50);
+    EXPECT_EQ(dialogs, 0);
     EXPECT_TRUE(window.isVisible());
     EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
 }
@@ -155,13 +160,22 @@ TEST_F(RozodivovaTest, TheOtherMenuItemsDoNothing) {
 TEST_F(RozodivovaTest, CtrlOOpensTheDialog) {
     window.activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
-    QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
-    EXPECT_EQ(picks, 1);
+    bool openDialog = false;
+    {
+        test::ModalPoller poller([&](QWidget* modal) {
+            openDialog = qobject_cast<QFileDialog*>(modal) != nullptr;
+            modal->close();
+        });
+        QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+    }
+    EXPECT_TRUE(openDialog);
+    EXPECT_TRUE(window.mdiArea()->subWindowList().isEmpty());
 }
 
+// The dialog takes existing files only; a file named from outside may be missing.
 TEST_F(RozodivovaTest, AMissingFileIsReportedAndNotCreated) {
     chosen = dir.file("savegame.404");
-    window.Mnu_File_Open_Click();
+    window.openFiles({QString::fromStdString(chosen)});
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_TRUE(boxes.messages[0].contains(QString::fromStdString(chosen)));
     EXPECT_FALSE(std::filesystem::exists(chosen));
@@ -177,6 +191,7 @@ TEST_F(RozodivovaTest, EditingASavegameEndToEnd) {
     QMenu* menu = fileMenu();
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return menu->isVisible(); }));
+    test::ModalPoller poller(test::ChoosePath(QString::fromStdString(chosen)));
     QTest::mouseClick(menu, Qt::LeftButton, {},
                       menu->actionGeometry(action("Mnu_File_Open")).center());
     ASSERT_TRUE(QTest::qWaitFor([&] { return window.savEdit() && window.savEdit()->isVisible(); }));
@@ -195,9 +210,8 @@ TEST_F(RozodivovaTest, EditingASavegameEndToEnd) {
     EXPECT_TRUE(boxes.messages.isEmpty());
 }
 
-// The real dialog, once: the chosen file reaches the editor.
+// The real dialog: the chosen file reaches the editor.
 TEST_F(RozodivovaTest, TheRealDialogChoosesAnExistingFile) {
-    window.fmLoad().setPicker({});
     chosen = file("savegame.5");
     test::ModalPoller poller([&](QWidget* modal) {
         auto* dialog = qobject_cast<QFileDialog*>(modal);

@@ -1,5 +1,5 @@
 #pragma once
-// A child window that holds a named file and, when told, edits it has not saved.
+// A child window that holds the file it was handed and, when told, edits it has not saved.
 
 #include "ChildForm.h"
 
@@ -7,9 +7,7 @@ namespace rozo::test {
 
 class StubForm : public ChildForm {
   public:
-    explicit StubForm(QString file, QSize design = QSize(400, 300)) : file(std::move(file)) {
-        setDesignSize(design);
-    }
+    explicit StubForm(QSize design = QSize(400, 300)) { setDesignSize(design); }
 
     bool hasUnsavedChanges() const override { return unsaved; }
     bool saveChanges() override {
@@ -18,14 +16,12 @@ class StubForm : public ChildForm {
         return saveWorks;
     }
 
-    QString file;
     bool unsaved = false;
     bool saveWorks = true;
     int saves = 0;
 
   protected:
     void Form_Load() override {}
-    QString loadingFile() const override { return file; }
 };
 
 } // namespace rozo::test

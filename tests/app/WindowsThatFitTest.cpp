@@ -3,7 +3,7 @@
 #include "FitWindow.h"
 #include "LevEdit.h"
 #include "LevelFixture.h"
-#include "MessageRecorder.h"
+#include "ModalPoller.h"
 #include "Rozodivova.h"
 #include "SavEdit.h"
 #include "Savegame.h"
@@ -75,7 +75,7 @@ TEST(WindowsThatFit, EachChildWindowIsShownWhole) {
     const QStringList orders[] = {{"savegame.3"}, {"city.vlx"}, {"city.vlx", "savegame.3"}};
     for (const QStringList& order : orders) {
         SCOPED_TRACE(order.join(' ').toStdString());
-        MessageRecorder boxes;
+        BoxAnswerer boxes;
         Rozodivova window;
         window.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -156,7 +156,7 @@ TEST(WindowsThatFit, NoControlIsCutOffOrCoveredOnAnyPage) {
     TempDir dir;
     WriteBytes(dir.file("savegame.3"), Savegame());
     WriteBytes(dir.file("city.vlx"), BuildLevel({}).bytes);
-    MessageRecorder boxes;
+    BoxAnswerer boxes;
     Rozodivova window;
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));

@@ -5,7 +5,9 @@
 #include "TempDir.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -63,6 +66,39 @@ std::string failure(const std::function<void()>& save, const std::string& path, 
     }
     ADD_FAILURE() << "saving " << path << " did not fail";
     return {};
+}
+
+// Runs `body` in a child process, which ends with exit status 0 when it returns normally.
+pid_t inChild(const std::function<void()>& body) {
+    std::fflush(nullptr);
+    const pid_t child = ::fork();
+    if (child == 0) {
+        try {
+            body();
+        } catch (...) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    return child;
+}
+
+int waitFor(pid_t child) {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+// The temporary files of our saves in the folder.
+std::vector<std::string> temporaryFiles(const fs::path& folder) {
+    std::vector<std::string> names;
+    const auto lowerHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); };
+    for (const std::string& name : namesIn(folder))
+        if (name.size() == 26 && name.starts_with(".rozo-") && name.ends_with(".tmp") &&
+            std::all_of(name.begin() + 6, name.begin() + 22, lowerHex))
+            names.push_back(name);
+    return names;
 }
 
 } // namespace
@@ -193,4 +229,71 @@ TEST(AtomicFile, RefusesAReadOnlyFileAndAFolderThatTakesNoNewFile) {
     EXPECT_NE(message.find("folder " + dir.file("locked")), std::string::npos) << message;
     EXPECT_EQ(readText(inLocked), "old");
     EXPECT_EQ(namesIn(dir.file("locked")), std::vector<std::string>{"f.txt"});
+}
+
+// A save killed part-way leaves its temporary file beside the target; the next save into that
+// folder removes it, but not the file of a save that is still running in another process, nor
+// files that only look like ours.
+TEST(AtomicFile, ASaveRemovesWhatKilledSavesLeftAndNothingARunningSaveHolds) {
+    TempDir dir;
+    const std::string target = dir.file("f.txt"), other = dir.file("other.txt");
+    writeText(target, "old");
+    const std::vector<std::string> lookAlikes = {".rozo-0123456789ABCDEF.tmp", ".rozo-notes.tmp",
+                                                 "rozo-0123456789abcdef.tmp",
+                                                 ".rozo-0123456789abcdef.tmp.txt"};
+    for (const std::string& name : lookAlikes)
+        writeText(dir.file(name), "not ours");
+
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    const pid_t running = inChild([&] {
+        AtomicFile file(other);
+        file.Write("theirs");
+        char byte = 1;
+        if (::write(ready[1], &byte, 1) != 1 || ::read(go[0], &byte, 1) != 1) ::_exit(2);
+        file.Commit();
+    });
+    // However the test ends, the running save ends with it.
+    struct Reap {
+        pid_t child;
+        ~Reap() {
+            if (child > 0 && ::kill(child, SIGKILL) == 0) waitFor(child);
+        }
+    } reap{running};
+    char byte = 0;
+    ASSERT_EQ(::read(ready[0], &byte, 1), 1);
+
+    const pid_t killed = inChild([&] {
+        AtomicFile file(target);
+        file.Write("half");
+        ::raise(SIGKILL);
+    });
+    const int killedStatus = waitFor(killed);
+    ASSERT_TRUE(WIFSIGNALED(killedStatus) && WTERMSIG(killedStatus) == SIGKILL);
+    ASSERT_EQ(temporaryFiles(dir.path()).size(), 2u);
+    const std::vector<std::string> runningsFile = [&] {
+        std::vector<std::string> names;
+        for (const std::string& name : temporaryFiles(dir.path()))
+            if (readText(dir.file(name)) == "theirs") names.push_back(name);
+        return names;
+    }();
+    ASSERT_EQ(runningsFile.size(), 1u);
+
+    save(target, "new");
+    EXPECT_EQ(readText(target), "new");
+    EXPECT_EQ(temporaryFiles(dir.path()), runningsFile);
+
+    ASSERT_EQ(::write(go[1], &byte, 1), 1);
+    const int runningStatus = waitFor(running);
+    reap.child = 0;
+    EXPECT_TRUE(WIFEXITED(runningStatus) && WEXITSTATUS(runningStatus) == 0) << runningStatus;
+    EXPECT_EQ(readText(other), "theirs");
+    for (int fd : {ready[0], ready[1], go[0], go[1]})
+        ::close(fd);
+
+    std::vector<std::string> expected = lookAlikes;
+    expected.insert(expected.end(), {"f.txt", "other.txt"});
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(namesIn(dir.path()), expected);
 }

@@ -2,7 +2,6 @@
 #include "FifoWatchdog.h"
 #include "LevelFixture.h"
 #include "MapRenderer.h"
-#include "MessageRecorder.h"
 #include "ModalPoller.h"
 #include "Ruruzevuv.h"
 #include "SectorMap.h"
@@ -61,7 +60,7 @@ class LevEditTest : public ::testing::Test {
     LevEditTest() {
         area.resize(700, 600);
         area.show();
-        form = new LevEdit(fm, [this] {
+        form = new LevEdit([this] {
             ++ended;
             return true;
         });
@@ -76,18 +75,13 @@ class LevEditTest : public ::testing::Test {
         return path;
     }
     // What the main window's File > Open does once a level file is chosen.
-    bool open(const std::string& path) {
-        fm.FileName = QString::fromStdString(path);
-        fm.FileTitle = QFileInfo(fm.FileName).fileName();
-        return form->showIn(&area);
-    }
+    bool open(const std::string& path) { return form->showIn(&area, QString::fromStdString(path)); }
     QLabel* label(const char* name) { return form->findChild<QLabel*>(QString::fromLatin1(name)); }
     MapView* mapArea() { return form->findChild<MapView*>(QStringLiteral("MapArea")); }
     QImage shot() { return form->grab().toImage(); }
 
     TempDir dir;
-    MessageRecorder boxes;
-    FMLoad fm;
+    BoxAnswerer boxes;
     QMdiArea area;
     LevEdit* form = nullptr;
     int ended = 0;
@@ -404,7 +398,7 @@ TEST_F(LevEditTest, ClosingDuringTheMapsYieldsEndsTheProgramBetweenTwoRows) {
 TEST_F(LevEditTest, LongThinMapsShowTheirLastSquares) {
     for (const auto& [columns, rows] : {std::pair{4000, 1}, std::pair{1, 5000}}) {
         SCOPED_TRACE(testing::Message() << columns << " x " << rows);
-        LevEdit view(fm, [] { return true; });
+        LevEdit view([] { return true; });
         const std::vector<std::uint8_t> grid = Grid(columns, rows);
         ASSERT_TRUE(DrawSectorMap(grid, 0, columns, rows, view));
         const QImage map = view.mapImage();

@@ -2,7 +2,7 @@
 // labels, caption and map.
 #include "LevEdit.h"
 #include "LevelFixture.h"
-#include "MessageRecorder.h"
+#include "ModalPoller.h"
 #include "Rozodivova.h"
 #include "TempDir.h"
 
@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QProgressDialog>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -25,17 +26,15 @@ const QColor kGrey(128, 128, 128), kGreen(0, 200, 0), kCyan(0, 200, 200), kBlack
 
 class LevelEndToEnd : public ::testing::Test {
   protected:
-    LevelEndToEnd() {
-        window.show();
-        window.fmLoad().setPicker([this](QWidget*, const QString&) { return chosen; });
-    }
+    LevelEndToEnd() { window.show(); }
     QString level(const std::string& name, const LevelFields& fields = {}) {
         const std::string path = dir.file(name);
         WriteBytes(path, BuildLevel(fields).bytes);
         return QString::fromStdString(path);
     }
-    // File > Open with the mouse.
+    // File > Open with the mouse, choosing `chosen` in the real dialog.
     void openFromMenu() {
+        ModalPoller poller(ChoosePath(chosen));
         QMenuBar* bar = window.menuBar();
         auto* menu = window.findChild<QMenu*>(QStringLiteral("Mnu_File"));
         QTest::mouseClick(bar, Qt::LeftButton, {},
@@ -45,12 +44,17 @@ class LevelEndToEnd : public ::testing::Test {
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(open).center());
         ASSERT_TRUE(QTest::qWaitFor([&] { return !menu->isVisible(); }));
     }
+    // File > Open, choosing `chosen` in the real dialog.
+    void openInDialog() {
+        ModalPoller poller(ChoosePath(chosen));
+        window.Mnu_File_Open_Click();
+    }
     QString text(const char* label) {
         return window.levEdit()->findChild<QLabel*>(QString::fromLatin1(label))->text();
     }
 
     TempDir dir;
-    MessageRecorder boxes;
+    BoxAnswerer boxes;
     Rozodivova window;
     QString chosen;
 };
@@ -94,8 +98,9 @@ TEST_F(LevelEndToEnd, FileOpenShowsTheLevelInTheViewer) {
 }
 
 TEST_F(LevelEndToEnd, AFailedLoadLeavesTheMainWindowAndALaterOpenTriesAgain) {
+    // Named from outside: the dialog takes existing files only.
     chosen = QString::fromStdString(dir.file("missing.vlx"));
-    openFromMenu();
+    window.openFiles({chosen});
     ASSERT_EQ(boxes.messages.size(), 1);
     EXPECT_TRUE(boxes.messages[0].contains(chosen));
     EXPECT_TRUE(window.isVisible());
@@ -108,6 +113,7 @@ TEST_F(LevelEndToEnd, AFailedLoadLeavesTheMainWindowAndALaterOpenTriesAgain) {
     EXPECT_EQ(boxes.messages.size(), 1);
 }
 
+// The file chosen meanwhile waits for the load, and then only brings the viewer forward.
 TEST_F(LevelEndToEnd, FileOpenDuringTheMapStartsNoSecondLoad) {
     LevelFields first;
     first.sizeA = 3;
@@ -116,14 +122,22 @@ TEST_F(LevelEndToEnd, FileOpenDuringTheMapStartsNoSecondLoad) {
     LevelFields second;
     second.x = 3072;
     const QString other = level("second.vlx", second);
-    QTimer::singleShot(0, [&] {
-        chosen = other;
+    bool secondChosen = false;
+    QTimer during;
+    during.callOnTimeout([&] {
+        if (!window.levEdit() || !window.levEdit()->isLoading()) return;
+        during.stop();
+        ModalPoller poller(ChoosePath(other));
         window.Mnu_File_Open_Click();
+        secondChosen = true;
     });
+    during.start(0);
     chosen = level("first.vlx", first);
-    window.Mnu_File_Open_Click();
+    openInDialog();
     ASSERT_TRUE(window.levEdit()->isVisible());
-    EXPECT_EQ(chosen, other); // the second open did run
+    EXPECT_TRUE(secondChosen);
+    EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(
+        "The level viewer shows one level per run"));
     EXPECT_EQ(window.levEdit()->subWindow()->windowTitle(), "first.vlx - Room 0");
     EXPECT_EQ(text("RoomPos"), " 1, 0");
     EXPECT_EQ(window.levEdit()->mapImage().pixelColor(14, 130 - LevEdit::kMapTop),
@@ -145,7 +159,7 @@ TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
     });
     poll.start(0);
     chosen = level("closing.vlx", fields);
-    window.Mnu_File_Open_Click();
+    openInDialog();
     EXPECT_FALSE(window.isVisible());
     EXPECT_TRUE(boxes.messages.isEmpty());
     EXPECT_FALSE(window.levEdit()->isLoaded());
@@ -159,8 +173,7 @@ TEST_F(LevelEndToEnd, ClosingTheMainWindowDuringTheMapStopsItBetweenTwoRows) {
 
 TEST_F(LevelEndToEnd, CancellingASlowLoadKeepsTheProgramAndALaterOpenWorks) {
     // The viewer exists after a first, failed open; its progress then shows from the start.
-    chosen = QString::fromStdString(dir.file("missing.vlx"));
-    window.Mnu_File_Open_Click();
+    window.openFiles({QString::fromStdString(dir.file("missing.vlx"))});
     ASSERT_EQ(boxes.messages.size(), 1);
     window.levEdit()->setProgressDelay(0);
 
@@ -174,7 +187,7 @@ TEST_F(LevelEndToEnd, CancellingASlowLoadKeepsTheProgramAndALaterOpenWorks) {
     });
     cancel.start(0);
     chosen = level("slow.vlx", slow);
-    window.Mnu_File_Open_Click();
+    openInDialog();
     cancel.stop();
     EXPECT_EQ(boxes.messages.size(), 1); // nothing said
     EXPECT_TRUE(window.isVisible());

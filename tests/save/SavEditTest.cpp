@@ -1,7 +1,5 @@
 #include "SavEdit.h"
 #include "AsOrdinaryUser.h"
-#include "FMLoad.h"
-#include "MessageRecorder.h"
 #include "ModalPoller.h"
 #include "SSTab.h"
 #include "Savegame.h"
@@ -51,14 +49,9 @@ class SavEditTest : public ::testing::Test {
     SavEditTest() {
         area.resize(900, 700);
         area.show();
-        SetSaveChoiceHandler([this](const QString& text) {
-            saveQuestions.append(text);
-            return saveChoice;
-        });
     }
     ~SavEditTest() override {
         if (!edit->subWindow()) delete edit;
-        SetSaveChoiceHandler({});
     }
 
     std::string write(const Bytes& bytes, const std::string& name = "savegame.3") {
@@ -66,10 +59,7 @@ class SavEditTest : public ::testing::Test {
         test::WriteBytes(path, bytes);
         return path;
     }
-    bool open(const std::string& path) {
-        fmLoad.FileName = QString::fromStdString(path);
-        return edit->showIn(&area);
-    }
+    bool open(const std::string& path) { return edit->showIn(&area, QString::fromStdString(path)); }
     template <typename W = QWidget> W* control(const char* name) {
         W* widget = edit->findChild<W*>(QString::fromLatin1(name));
         EXPECT_TRUE(widget) << name;
@@ -89,17 +79,14 @@ class SavEditTest : public ::testing::Test {
     void save() { QTest::mouseClick(control<QPushButton>("Save"), Qt::LeftButton); }
     // Closes the editor as the user does, answering a question about unsaved edits with Discard.
     void close() {
-        saveChoice = SaveChoice::Discard;
+        boxes.answer = QMessageBox::Discard;
         edit->subWindow()->close();
     }
 
     test::TempDir dir;
-    FMLoad fmLoad;
     QMdiArea area;
-    SavEdit* edit = new SavEdit(fmLoad);
-    test::MessageRecorder boxes;
-    SaveChoice saveChoice = SaveChoice::Cancel;
-    QStringList saveQuestions;
+    SavEdit* edit = new SavEdit;
+    test::BoxAnswerer boxes;
 };
 
 TEST_F(SavEditTest, LoadShowsTheLevelAndTheCounts) {
@@ -288,7 +275,7 @@ TEST_F(SavEditTest, SavingAWrongSizedFileAsksWhileItHasTheWrongSize) {
         const std::string path =
             write(original, "savegame." + std::to_string(c.size) + (c.answer ? "y" : "n"));
         ASSERT_TRUE(open(path));
-        boxes.answer = c.answer;
+        boxes.answer = c.answer ? QMessageBox::Yes : QMessageBox::No;
         boxes.questions.clear();
         type("NumLMid", "9");
         save();
@@ -326,7 +313,7 @@ TEST_F(SavEditTest, AFileChangedOnDiskIsOverwrittenOnlyAfterYes) {
         test::WriteBytes(path, theirs);
         std::filesystem::last_write_time(path, std::filesystem::last_write_time(path) +
                                                    std::chrono::seconds(2));
-        boxes.answer = answer;
+        boxes.answer = answer ? QMessageBox::Yes : QMessageBox::No;
         boxes.questions.clear();
         save();
         ASSERT_EQ(boxes.questions.size(), 1);
@@ -351,7 +338,7 @@ TEST_F(SavEditTest, AHugeFileLoadsAtOnceAndItsSaveShowsProgressAndCanBeCancelled
     EXPECT_EQ(box("NumSMid")->text(), "21");
     type("NumSMid", "22");
     QSignalSpy notes(edit, &ChildForm::statusMessage);
-    boxes.answer = true; // write into a file that is not 7,743 bytes long
+    boxes.answer = QMessageBox::Yes; // write into a file that is not 7,743 bytes long
     bool cancelled = false;
     {
         // The poller's timer runs only while the Save lets the event loop run.
@@ -397,7 +384,7 @@ TEST_F(SavEditTest, MessagesShowThePathAsItIs) {
     EXPECT_EQ(notes.count(), 0);
 
     type("NumFlares", "4");
-    boxes.answer = true;
+    boxes.answer = QMessageBox::Yes;
     save();
     ASSERT_EQ(boxes.questions.size(), 1);
     EXPECT_TRUE(boxes.questions[0].startsWith("The file " + shown + " is not 7,743 bytes long"))
@@ -438,27 +425,28 @@ TEST_F(SavEditTest, UnsavedChangesAreCountsThatWouldChangeTheFile) {
         c.act();
         EXPECT_EQ(edit->hasUnsavedChanges(), c.unsaved);
         close();
-        EXPECT_EQ(saveQuestions.size(), c.unsaved ? 1 : 0);
-        saveQuestions.clear();
+        EXPECT_EQ(boxes.questions.size(), c.unsaved ? 1 : 0);
+        boxes.questions.clear();
         EXPECT_TRUE(edit->heldFile().isEmpty());
     }
 }
 
 TEST_F(SavEditTest, ClosingWithUnsavedCountsAsksSaveDiscardOrCancel) {
     const Bytes original = savegame({{404, 40}});
-    for (SaveChoice choice : {SaveChoice::Cancel, SaveChoice::Save, SaveChoice::Discard}) {
+    for (QMessageBox::StandardButton choice :
+         {QMessageBox::Cancel, QMessageBox::Save, QMessageBox::Discard}) {
         const std::string path = write(original, "savegame." + std::to_string(int(choice)));
         ASSERT_TRUE(open(path));
         type("NumSMid", "7");
-        saveChoice = choice;
-        saveQuestions.clear();
+        boxes.answer = choice;
+        boxes.questions.clear();
         edit->subWindow()->close();
-        ASSERT_EQ(saveQuestions.size(), 1);
-        EXPECT_EQ(saveQuestions[0], "The changes to the file " + QString::fromStdString(path) +
-                                        " have not been saved.");
-        EXPECT_EQ(edit->isLoaded(), choice == SaveChoice::Cancel);
+        ASSERT_EQ(boxes.questions.size(), 1);
+        EXPECT_EQ(boxes.questions[0], "The changes to the file " + QString::fromStdString(path) +
+                                          " have not been saved.");
+        EXPECT_EQ(edit->isLoaded(), choice == QMessageBox::Cancel);
         EXPECT_EQ(box("NumSMid")->text(), "7");
-        EXPECT_EQ(test::ReadBytes(path)[404], choice == SaveChoice::Save ? 7 : 40);
+        EXPECT_EQ(test::ReadBytes(path)[404], choice == QMessageBox::Save ? 7 : 40);
         if (edit->isLoaded()) close();
     }
 
@@ -466,7 +454,7 @@ TEST_F(SavEditTest, ClosingWithUnsavedCountsAsksSaveDiscardOrCancel) {
     const std::string path = write(original);
     ASSERT_TRUE(open(path));
     type("NumSMid", "70000");
-    saveChoice = SaveChoice::Save;
+    boxes.answer = QMessageBox::Save;
     edit->subWindow()->close();
     EXPECT_TRUE(edit->isLoaded());
     EXPECT_EQ(box("NumSMid")->text(), "70000");
