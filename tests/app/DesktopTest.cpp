@@ -289,8 +289,7 @@ TEST(Desktop, ANoteShowsWholeAtTheDefaultWidthAndThePathComesBack) {
     ASSERT_TRUE(note && path);
     const QString notes[] = {
         OpensNothingNote(QStringLiteral("a-long-file-name-that-opens-nothing.txt")),
-        StillHoldsNote(QStringLiteral("savegame editor"), save,
-                       QString::fromStdString(dir.file("elsewhere/savegame.9")))};
+        EditorHoldsNote(save, QString::fromStdString(dir.file("elsewhere/savegame.9")))};
     for (const QString& text : notes) {
         SCOPED_TRACE(text.toStdString());
         window.statusBar()->showMessage(text, kNoteTimeoutMs);
@@ -347,14 +346,13 @@ TEST(Desktop, AMessageBoxStandsOverTheMainWindowAlsoForFilesOnTheCommandLine) {
     QWidget* owner = nullptr;
     QString text;
     {
-        ModalPoller poller([&](QWidget* modal) {
+        BoxAnswerer boxes;
+        boxes.onBox = [&](QMessageBox* modal) {
             box = modal->frameGeometry();
             frame = window.frameGeometry();
             owner = modal->parentWidget() ? modal->parentWidget()->window() : nullptr;
-            text = qobject_cast<QMessageBox*>(modal) ? qobject_cast<QMessageBox*>(modal)->text()
-                                                     : QString();
-            qobject_cast<QDialog*>(modal)->accept();
-        });
+            text = modal->text();
+        };
         window.show();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !box.isNull(); }, 5000));
     }

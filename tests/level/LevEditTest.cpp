@@ -720,12 +720,7 @@ TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
     // A missing folder: nothing is written, and the user is told.
     const QString lost = QString::fromStdString(dir.file("gone/map.png"));
     {
-        ModalPoller answer([&](QWidget* modal) {
-            auto* dialog = qobject_cast<QFileDialog*>(modal);
-            ASSERT_NE(dialog, nullptr);
-            dialog->selectFile(lost);
-            static_cast<QDialog*>(dialog)->accept();
-        });
+        ModalPoller answer(ChoosePath(lost));
         view->findChild<QAction*>("SaveMapAsPng")->trigger();
     }
     ASSERT_EQ(boxes.messages.size(), 1);
@@ -758,7 +753,7 @@ TEST_F(LevEditTest, APictureTooLargeAtThisZoomIsRefusedWithAMessage) {
     // No dialog may ask for a file; one that does is closed again.
     QTimer noDialog;
     noDialog.callOnTimeout([] {
-        if (auto* dialog = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+        if (auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
             ADD_FAILURE() << "asked for a file";
             dialog->reject();
         }

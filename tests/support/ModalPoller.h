@@ -96,6 +96,8 @@ class BoxAnswerer {
     QMessageBox::StandardButton answer;
     QStringList messages;  // boxes with one button, in order
     QStringList questions; // boxes with a choice, in order
+    // Called with each box before it is answered, to look at it as the user sees it.
+    std::function<void(QMessageBox*)> onBox;
 
   private:
     void poll() {
@@ -104,6 +106,7 @@ class BoxAnswerer {
         answered_ = box;
         const QList<QAbstractButton*> buttons = box->buttons();
         (buttons.size() > 1 ? questions : messages) << box->text();
+        if (onBox) onBox(box);
         QAbstractButton* press = box->button(answer);
         if (!press) press = buttons.size() == 1 ? buttons.first() : box->escapeButton();
         if (press)
