@@ -1,5 +1,6 @@
 #include "Messages.h"
 
+#include "FailureText.h"
 #include "RunError.h"
 #include "Twips.h"
 
@@ -58,9 +59,7 @@ SaveChoice AskSaveDiscardCancel(QWidget* parent, const QString& text) {
 
 QString FailureText(const RunError& error, const QString& fallbackFile) {
     const QString file = error.file().empty() ? fallbackFile : QString::fromStdString(error.file());
-    QString text = QString::fromStdString(error.what());
-    if (error.offset()) text += QStringLiteral(" (at byte %1)").arg(*error.offset());
-    text += QStringLiteral(".\nError %1").arg(error.number());
+    QString text = QString::fromStdString(FailureDetail(error));
     if (!file.isEmpty()) text = QStringLiteral("%1\n\n%2").arg(file, text);
     return text;
 }

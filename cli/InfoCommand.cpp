@@ -1,0 +1,161 @@
+#include "Commands.h"
+
+#include "FileKind.h"
+#include "Json.h"
+#include "LevelFacts.h"
+#include "Output.h"
+#include "RunError.h"
+#include "Savegame.h"
+
+#include <string>
+
+namespace rozo::cli {
+namespace {
+
+struct SavegameItem {
+    const char* name;
+    const char* words;
+    std::size_t offset;
+};
+constexpr SavegameItem kItems[] = {{"small", "small medipacks", kSmallMedipackOffset},
+                                   {"large", "large medipacks", kLargeMedipackOffset},
+                                   {"flares", "flares", kFlaresOffset}};
+
+std::string LevelText(const std::string& file, const LevelFacts& f) {
+    const GridFacts& g = f.grid;
+    return "file: " + file + "\nkind: level\nrooms: " + std::to_string(f.rooms) +
+           "\nposition: " + JsonNumber(f.x / 1024.0) + ", " + JsonNumber(f.z / 1024.0) + " (X " +
+           std::to_string(f.x) + ", Z " + std::to_string(f.z) +
+           ")\nsize: " + std::to_string(f.sizeA) + " x " + std::to_string(f.sizeB) +
+           "\ncolour: " + std::to_string(f.colour[0]) + ", " + std::to_string(f.colour[1]) + ", " +
+           std::to_string(f.colour[2]) + "\nstatic meshes: " + std::to_string(f.staticMeshes) +
+           "\nvertices: " + std::to_string(f.vertices) +
+           "\nrectangles: " + std::to_string(f.rectangles) + "\ngrid: at byte " +
+           std::to_string(g.offset) + ", " + std::to_string(g.border) +
+           " marker 0x81 on the border, " + std::to_string(g.inside) + " marker 0x81 inside, " +
+           std::to_string(g.other) + " any other marker\n";
+}
+
+std::string LevelJson(const std::string& file, const LevelFacts& f) {
+    const std::string grid = JsonObject()
+                                 .number("offset", f.grid.offset)
+                                 .number("border", f.grid.border)
+                                 .number("inside", f.grid.inside)
+                                 .number("other", f.grid.other)
+                                 .done();
+    return JsonObject()
+               .string("file", file)
+               .string("kind", "level")
+               .number("rooms", std::uint64_t(f.rooms))
+               .number("x", f.x)
+               .number("z", f.z)
+               .raw("position",
+                    "[" + JsonNumber(f.x / 1024.0) + ", " + JsonNumber(f.z / 1024.0) + "]")
+               .raw("size", "[" + std::to_string(f.sizeA) + ", " + std::to_string(f.sizeB) + "]")
+               .raw("colour", "[" + std::to_string(f.colour[0]) + ", " +
+                                  std::to_string(f.colour[1]) + ", " + std::to_string(f.colour[2]) +
+                                  "]")
+               .number("staticMeshes", f.staticMeshes)
+               .number("vertices", f.vertices)
+               .number("rectangles", f.rectangles)
+               .raw("grid", grid)
+               .done() +
+           "\n";
+}
+
+struct SavegameFacts {
+    std::uint64_t size = 0;
+    std::int32_t level = 0;
+    bool known = false; // the level is in the level table
+    LevelEntry entry;
+    std::int32_t counts[3] = {};
+};
+
+SavegameFacts ReadSavegameFacts(const std::string& path) {
+    SavegameModule module;
+    SavegameFacts f;
+    f.level = module.LoadSavegame(path, {});
+    f.size = module.Loaded().size;
+    f.entry = GetLevelInfo(f.level);
+    f.known = f.level >= 1 && f.level <= 14;
+    for (int i = 0; i < 3; ++i)
+        f.counts[i] = CountAt(module.SaveData, kItems[i].offset);
+    return f;
+}
+
+std::string CountText(std::int32_t count) {
+    return count == kUnlimitedCount ? "unlimited" : std::to_string(count);
+}
+
+std::string SavegameText(const std::string& file, const SavegameFacts& f) {
+    std::string text =
+        "file: " + file + "\nkind: savegame\nsize: " + std::to_string(f.size) + " bytes";
+    if (f.size != kSavegameSize) text += " (not 7,743: may not be a savegame)";
+    text += "\nlevel: " + std::to_string(f.level);
+    if (!f.known)
+        text += " (not in the level table)";
+    else
+        text += " (" + (f.entry.Title.empty() ? std::string("no title") : f.entry.Title) + ", " +
+                f.entry.FileName + ")";
+    text += '\n';
+    for (int i = 0; i < 3; ++i)
+        text += std::string(kItems[i].words) + ": " + CountText(f.counts[i]) + "\n";
+    return text;
+}
+
+std::string SavegameJson(const std::string& file, const SavegameFacts& f) {
+    std::string unlimited = "[";
+    for (int i = 0; i < 3; ++i)
+        if (f.counts[i] == kUnlimitedCount)
+            unlimited += (unlimited.size() > 1 ? ", " : "") + JsonString(kItems[i].name);
+    unlimited += "]";
+    JsonObject json;
+    json.string("file", file)
+        .string("kind", "savegame")
+        .number("size", f.size)
+        .number("level", std::uint64_t(f.level))
+        .raw("levelName", f.known ? JsonString(f.entry.Title) : "null")
+        .raw("levelFile", f.known ? JsonString(f.entry.FileName) : "null");
+    for (int i = 0; i < 3; ++i)
+        json.number(kItems[i].name, std::uint64_t(f.counts[i]));
+    return json.raw("unlimited", unlimited).done() + "\n";
+}
+
+} // namespace
+
+int RunInfo(const CommandLine& line) {
+    int status = 0;
+    bool first = true;
+    for (const std::string& file : line.files) {
+        try {
+            std::string out;
+            switch (KindOfFile(file)) {
+            case FileKind::Level: {
+                const LevelFacts facts = ReadLevelFacts(file, false);
+                out = line.json ? LevelJson(file, facts) : LevelText(file, facts);
+                break;
+            }
+            case FileKind::Savegame: {
+                const SavegameFacts facts = ReadSavegameFacts(file);
+                out = line.json ? SavegameJson(file, facts) : SavegameText(file, facts);
+                break;
+            }
+            case FileKind::Unknown:
+                throw std::runtime_error(UnknownKindText());
+            }
+            // Text blocks are parted by a blank line.
+            if (!line.json && !first) out.insert(0, "\n");
+            first = false;
+            PrintOut(out);
+        } catch (const std::exception& error) {
+            const std::string text = DescribeFailure(error);
+            PrintFailure(file, text);
+            if (line.json)
+                PrintOut(JsonObject().string("file", file).string("error", text).done() + "\n");
+            status = 1;
+        }
+    }
+    return status;
+}
+
+} // namespace rozo::cli
