@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang libclang-rt-14-dev
-  qt6-base-dev libgl-dev zlib1g-dev
+  qt6-base-dev libgl-dev zlib1g-dev libfreetype-dev libfontconfig-dev fonts-dejavu-core
   libqt6opengl6-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri pkg-config
   libgtest-dev libbenchmark-dev locales
   xvfb xauth desktop-file-utils dpkg-dev
