@@ -49,12 +49,10 @@ std::string LevelJson(const std::string& file, const LevelFacts& f) {
                .number("rooms", std::uint64_t(f.rooms))
                .number("x", f.x)
                .number("z", f.z)
-               .raw("position",
-                    "[" + JsonNumber(f.x / 1024.0) + ", " + JsonNumber(f.z / 1024.0) + "]")
-               .raw("size", "[" + std::to_string(f.sizeA) + ", " + std::to_string(f.sizeB) + "]")
-               .raw("colour", "[" + std::to_string(f.colour[0]) + ", " +
-                                  std::to_string(f.colour[1]) + ", " + std::to_string(f.colour[2]) +
-                                  "]")
+               .raw("position", JsonArray({JsonNumber(f.x / 1024.0), JsonNumber(f.z / 1024.0)}))
+               .raw("size", JsonArray({std::to_string(f.sizeA), std::to_string(f.sizeB)}))
+               .raw("colour", JsonArray({std::to_string(f.colour[0]), std::to_string(f.colour[1]),
+                                         std::to_string(f.colour[2])}))
                .number("staticMeshes", f.staticMeshes)
                .number("vertices", f.vertices)
                .number("rectangles", f.rectangles)
@@ -104,11 +102,9 @@ std::string SavegameText(const std::string& file, const SavegameFacts& f) {
 }
 
 std::string SavegameJson(const std::string& file, const SavegameFacts& f) {
-    std::string unlimited = "[";
+    std::vector<std::string> unlimited;
     for (int i = 0; i < 3; ++i)
-        if (f.counts[i] == kUnlimitedCount)
-            unlimited += (unlimited.size() > 1 ? ", " : "") + JsonString(kItems[i].name);
-    unlimited += "]";
+        if (f.counts[i] == kUnlimitedCount) unlimited.push_back(JsonString(kItems[i].name));
     JsonObject json;
     json.string("file", file)
         .string("kind", "savegame")
@@ -118,7 +114,7 @@ std::string SavegameJson(const std::string& file, const SavegameFacts& f) {
         .raw("levelFile", f.known ? JsonString(f.entry.FileName) : "null");
     for (int i = 0; i < 3; ++i)
         json.number(kItems[i].name, std::uint64_t(f.counts[i]));
-    return json.raw("unlimited", unlimited).done() + "\n";
+    return json.raw("unlimited", JsonArray(unlimited)).done() + "\n";
 }
 
 } // namespace
@@ -144,7 +140,7 @@ int RunInfo(const CommandLine& line) {
                 throw std::runtime_error(UnknownKindText());
             }
             // Text blocks are parted by a blank line.
-            if (!line.json && !first) out.insert(0, "\n");
+            if (!line.json && !first) PrintOut("\n");
             first = false;
             PrintOut(out);
         } catch (const std::exception& error) {

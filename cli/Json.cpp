@@ -69,6 +69,16 @@ std::string JsonNumber(double value) {
     return std::string(digits, result.ptr);
 }
 
+std::string JsonArray(const std::vector<std::string>& values) {
+    std::string text = "[";
+    for (const std::string& value : values) {
+        if (text.size() > 1) text += ", ";
+        text += value;
+    }
+    text += ']';
+    return text;
+}
+
 JsonObject& JsonObject::raw(std::string_view key, std::string_view json) {
     text_ += text_.empty() ? "{" : ", ";
     text_ += JsonString(key);

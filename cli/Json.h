@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rozo::cli {
 
@@ -13,6 +14,9 @@ std::string JsonString(std::string_view text);
 
 // The shortest decimal that reads back as `value`.
 std::string JsonNumber(double value);
+
+// [a, b, ...] of values already in JSON.
+std::string JsonArray(const std::vector<std::string>& values);
 
 // Builds one object: {"key": value, ...}.
 class JsonObject {

@@ -67,9 +67,13 @@ std::vector<double> Numbers(const std::string& text, std::string_view prefix) {
         while (!part.empty() && part.front() == ' ')
             part.remove_prefix(1);
         // The labels write ".25" for 0.25.
-        std::string digits(part);
-        if (digits.starts_with('.')) digits.insert(0, "0");
-        if (digits.starts_with("-.")) digits.insert(1, "0");
+        std::string digits;
+        if (part.starts_with('-')) {
+            digits += '-';
+            part.remove_prefix(1);
+        }
+        if (part.starts_with('.')) digits += '0';
+        digits += part;
         double value = 0;
         std::from_chars(digits.data(), digits.data() + digits.size(), value);
         numbers.push_back(value);
