@@ -1,5 +1,6 @@
 #include "LevelFacts.h"
 
+#include "AvailableMemory.h"
 #include "RoomView.h"
 #include "RunError.h"
 #include "Ruruzevuv.h"
@@ -7,6 +8,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <sys/stat.h>
@@ -83,6 +85,21 @@ std::vector<double> Numbers(const std::string& text, std::string_view prefix) {
     return numbers;
 }
 
+// The reader checks each chunk's declared size against the memory the system can still give,
+// which it learns from /proc/meminfo. Over a run of many files a figure taken at most a tenth of
+// a second ago does as well, and saves reading it twice per file.
+std::uint64_t RecentAvailableMemory() {
+    using Clock = std::chrono::steady_clock;
+    static std::uint64_t bytes = 0;
+    static Clock::time_point taken;
+    const Clock::time_point now = Clock::now();
+    if (bytes == 0 || now - taken > std::chrono::milliseconds(100)) {
+        bytes = SystemAvailableMemory();
+        taken = now;
+    }
+    return bytes;
+}
+
 void RefuseSpecialFile(const std::string& path) {
     struct stat info {};
     if (::stat(path.c_str(), &info) != 0) return; // the reader says why it cannot open it
@@ -103,6 +120,7 @@ LevelFacts ReadLevelFacts(const std::string& path, bool keepGridRecords) {
     LevelFacts facts;
     FactsView view(facts, keepGridRecords);
     LevelModule module;
+    module.AvailableMemory = RecentAvailableMemory;
     module.ReadLevelFile(path, view);
     facts.rooms = module.RoomCount;
 
