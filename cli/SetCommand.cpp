@@ -1,11 +1,13 @@
 #include "Commands.h"
 
+#include "AtomicFile.h"
 #include "FileKind.h"
 #include "Output.h"
 #include "RunError.h"
 #include "Savegame.h"
 
 #include <optional>
+#include <set>
 #include <string>
 
 namespace rozo::cli {
@@ -17,7 +19,9 @@ std::string CountText(std::int32_t count) {
 
 // Changes one savegame; returns what changed ("small 3 → 10, flares 5 → unlimited"), empty
 // when every count already had its value.
-std::string ChangeSavegame(const std::string& path, const CommandLine& line) {
+// The folder whose sync is left to the end of the run is added to `folders`.
+std::string ChangeSavegame(const std::string& path, const CommandLine& line,
+                           std::set<std::string>& folders) {
     if (KindOfFile(path) != FileKind::Savegame)
         throw std::runtime_error("Not a savegame: the names of savegames begin with \"savegame\"");
     SavegameModule module;
@@ -49,7 +53,9 @@ std::string ChangeSavegame(const std::string& path, const CommandLine& line) {
     if (changes.empty() || line.dryRun) return changes;
     try {
         // A file another program changed since it was read is left alone.
-        module.WriteSavegame(path, {}, &loaded);
+        std::string folder;
+        module.WriteSavegame(path, {}, &loaded, &folder);
+        folders.insert(folder);
     } catch (const RunError& error) {
         throw RunError(error.number(), std::string("The savegame was not saved: ") + error.what(),
                        error.file(), error.offset());
@@ -61,9 +67,12 @@ std::string ChangeSavegame(const std::string& path, const CommandLine& line) {
 
 int RunSet(const CommandLine& line) {
     int status = 0;
+    // Each savegame is whole, old or new, as soon as it is replaced; what makes the renames last
+    // through a crash is one sync per folder, at the end.
+    std::set<std::string> folders;
     for (const std::string& file : line.files) {
         try {
-            const std::string changes = ChangeSavegame(file, line);
+            const std::string changes = ChangeSavegame(file, line, folders);
             if (changes.empty())
                 PrintOut(file + ": no change\n");
             else if (line.dryRun)
@@ -75,6 +84,8 @@ int RunSet(const CommandLine& line) {
             status = 1;
         }
     }
+    for (const std::string& folder : folders)
+        SyncFolder(folder);
     return status;
 }
 

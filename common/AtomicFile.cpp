@@ -141,7 +141,7 @@ void AtomicFile::Write(std::string_view bytes) {
     }
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Commit(bool syncFolder) {
     if (fd_ < 0) throw RunError(ErrPathFileAccess, "The file is closed", target_);
     if (::fsync(fd_) != 0) fail(errno, "Cannot write " + target_);
     const int fd = fd_;
@@ -149,9 +149,11 @@ void AtomicFile::Commit() {
     if (::close(fd) != 0) fail(errno, "Cannot write " + target_);
     if (::rename(temp_.c_str(), resolved_.c_str()) != 0) fail(errno, "Cannot replace " + target_);
     temp_.clear();
-    // Makes the rename itself durable. The new file is complete and in place whatever this
-    // gives, so a folder that cannot be synced (some file systems refuse) is no failure.
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (syncFolder) SyncFolder(folder_);
+}
+
+void SyncFolder(const std::string& folder) {
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);

@@ -2,15 +2,22 @@
 // afresh for each run), against a bare loop in this process that does the least the same job
 // needs: for `info --json`, read each level and uncompress its two chunks; for `set`, read each
 // savegame and write it back through a temporary file, fsync and rename.
+//
+// Other programs building on the same machine stretch the clock unevenly, so the repetitions
+// of the four benchmarks run interleaved in random order, and the processor time each side
+// used (rozo's from its own usage, the loop's from this process's) is compared as well.
 #include "../level/RatioReporter.h"
 #include "LevelFixture.h"
 
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <map>
 #include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -75,8 +82,25 @@ Folder& Files() {
     return folder;
 }
 
+// Processor seconds (user and system) of each run of each benchmark.
+std::map<std::string, std::vector<double>>& CpuSeconds() {
+    static std::map<std::string, std::vector<double>> seconds;
+    return seconds;
+}
+
+double Seconds(const timeval& t) {
+    return double(t.tv_sec) + double(t.tv_usec) / 1e6;
+}
+
+double OwnCpuSeconds() {
+    rusage usage{};
+    ::getrusage(RUSAGE_SELF, &usage);
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
+}
+
 // Runs rozo once with `args` in the folder, its output thrown away; aborts when it fails.
-void Rozo(std::vector<std::string> args) {
+// Returns the processor seconds it used.
+double Rozo(std::vector<std::string> args) {
     args.insert(args.begin(), ROZO_PROGRAM);
     std::vector<char*> argv;
     for (std::string& a : args)
@@ -90,8 +114,10 @@ void Rozo(std::vector<std::string> args) {
     if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0) std::abort();
     posix_spawn_file_actions_destroy(&actions);
     int status = 0;
-    ::waitpid(child, &status, 0);
+    rusage usage{};
+    ::wait4(child, &status, 0, &usage);
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) std::abort();
+    return Seconds(usage.ru_utime) + Seconds(usage.ru_stime);
 }
 
 std::vector<std::uint8_t> ReadAll(const std::filesystem::path& path) {
@@ -117,13 +143,14 @@ void RozoInfoJson(benchmark::State& state) {
     std::vector<std::string> args = {"info", "--json"};
     args.insert(args.end(), Files().levels.begin(), Files().levels.end());
     for (auto _ : state)
-        Rozo(args);
+        CpuSeconds()["RozoInfoJson"].push_back(Rozo(args));
     state.counters["files/s"] =
         benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BareReadAndUncompress(benchmark::State& state) {
     for (auto _ : state) {
+        const double cpu = OwnCpuSeconds();
         for (const std::string& name : Files().levels) {
             const std::vector<std::uint8_t> bytes = ReadAll(Files().path / name);
             std::size_t at = 10;
@@ -138,6 +165,7 @@ void BareReadAndUncompress(benchmark::State& state) {
                 at += 8 + c;
             }
         }
+        CpuSeconds()["BareReadAndUncompress"].push_back(OwnCpuSeconds() - cpu);
     }
     state.counters["files/s"] =
         benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
@@ -149,7 +177,7 @@ void RozoSetSmall(benchmark::State& state) {
     for (auto _ : state) {
         std::vector<std::string> args = {"set", "--small", std::to_string(10 + run++ % 2)};
         args.insert(args.end(), Files().savegames.begin(), Files().savegames.end());
-        Rozo(args);
+        CpuSeconds()["RozoSetSmall"].push_back(Rozo(args));
     }
     state.counters["files/s"] =
         benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
@@ -157,6 +185,7 @@ void RozoSetSmall(benchmark::State& state) {
 
 void BareReadWriteBack(benchmark::State& state) {
     for (auto _ : state) {
+        const double cpu = OwnCpuSeconds();
         for (const std::string& name : Files().savegames) {
             const std::filesystem::path path = Files().path / name;
             std::vector<std::uint8_t> bytes = ReadAll(path);
@@ -168,6 +197,7 @@ void BareReadWriteBack(benchmark::State& state) {
             ::close(fd);
             ::rename(temp.c_str(), path.c_str());
         }
+        CpuSeconds()["BareReadWriteBack"].push_back(OwnCpuSeconds() - cpu);
     }
     state.counters["files/s"] =
         benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
@@ -188,14 +218,32 @@ BENCHMARK(BareReadWriteBack)
 
 } // namespace
 
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+void PrintCpuRatio(const std::string& measured, const std::string& baseline) {
+    const double m = Median(CpuSeconds()[measured]), b = Median(CpuSeconds()[baseline]);
+    if (m > 0 && b > 0)
+        std::printf("processor time %s / %s: %.3f (%.0f ms / %.0f ms, medians)\n", measured.c_str(),
+                    baseline.c_str(), m / b, m * 1000, b * 1000);
+}
+
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
+    std::vector<char*> args(argv, argv + argc);
+    std::string interleave = "--benchmark_enable_random_interleaving=true";
+    args.insert(args.begin() + 1, interleave.data());
+    int count = int(args.size());
+    benchmark::Initialize(&count, args.data());
     std::printf("%d levels, %.1f KiB each on average, and %d savegames in %s\n", kFiles,
                 double(Files().levelBytes()) / kFiles / 1024, kFiles, Files().path.c_str());
     rozo::bench::RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     reporter.printRatio("RozoInfoJson", "BareReadAndUncompress", 1.3);
     reporter.printRatio("RozoSetSmall", "BareReadWriteBack", 1.5);
+    PrintCpuRatio("RozoInfoJson", "BareReadAndUncompress");
+    PrintCpuRatio("RozoSetSmall", "BareReadWriteBack");
     benchmark::Shutdown();
     return 0;
 }
