@@ -172,10 +172,10 @@ void BareReadAndUncompress(benchmark::State& state) {
 }
 
 void RozoSetSmall(benchmark::State& state) {
-    // Every run changes every file: the count goes between 10 and 11.
-    int run = 0;
     for (auto _ : state) {
-        std::vector<std::string> args = {"set", "--small", std::to_string(10 + run++ % 2)};
+        // Every run changes every file: the count goes between 10 and 11.
+        const bool atTen = ReadAll(Files().path / Files().savegames[0])[404] == 10;
+        std::vector<std::string> args = {"set", "--small", atTen ? "11" : "10"};
         args.insert(args.end(), Files().savegames.begin(), Files().savegames.end());
         CpuSeconds()["RozoSetSmall"].push_back(Rozo(args));
     }
@@ -203,18 +203,10 @@ void BareReadWriteBack(benchmark::State& state) {
         benchmark::Counter(kFiles, benchmark::Counter::kIsIterationInvariantRate);
 }
 
-BENCHMARK(RozoInfoJson)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BareReadAndUncompress)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(RozoSetSmall)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(3)
-    ->Iterations(2);
-BENCHMARK(BareReadWriteBack)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Repetitions(3)
-    ->Iterations(2);
+BENCHMARK(RozoInfoJson)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BareReadAndUncompress)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(RozoSetSmall)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BareReadWriteBack)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
@@ -232,8 +224,10 @@ void PrintCpuRatio(const std::string& measured, const std::string& baseline) {
 
 int main(int argc, char** argv) {
     std::vector<char*> args(argv, argv + argc);
+    // Repetitions of all four run in random order, unless the command line says otherwise.
     std::string interleave = "--benchmark_enable_random_interleaving=true";
-    args.insert(args.begin() + 1, interleave.data());
+    std::string repetitions = "--benchmark_repetitions=6";
+    args.insert(args.begin() + 1, {interleave.data(), repetitions.data()});
     int count = int(args.size());
     benchmark::Initialize(&count, args.data());
     std::printf("%d levels, %.1f KiB each on average, and %d savegames in %s\n", kFiles,
