@@ -202,7 +202,7 @@ void AtomicFile::Write(std::string_view bytes) {
     }
 }
 
-void AtomicFile::Commit() {
+void AtomicFile::Commit(bool syncFolder) {
     if (fd_ < 0) throw RunError(ErrPathFileAccess, "The file is closed", target_);
     if (::fsync(fd_) != 0) fail(errno, "Cannot write " + target_);
     // The lock lives as long as any descriptor of the open file: this one keeps it until the
@@ -215,9 +215,13 @@ void AtomicFile::Commit() {
     temp_.clear();
     if (lockHolder_ >= 0) ::close(lockHolder_);
     lockHolder_ = -1;
-    // Makes the rename itself durable. The new file is complete and in place whatever this
-    // gives, so a folder that cannot be synced (some file systems refuse) is no failure.
-    const int dir = ::open(folder_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (syncFolder) SyncFolder(folder_);
+}
+
+void SyncFolder(const std::string& folder) {
+    // Makes a rename into the folder durable. The new file is complete and in place whatever
+    // this gives, so a folder that cannot be synced (some file systems refuse) is no failure.
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dir >= 0) {
         (void)::fsync(dir);
         ::close(dir);

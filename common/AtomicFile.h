@@ -34,8 +34,14 @@ class AtomicFile {
     // Writes `bytes` at the end of the temporary file, unbuffered: callers batch their bytes.
     void Write(std::string_view bytes);
 
-    // Flushes the bytes to the disk and renames the temporary file over the target.
-    void Commit();
+    // Flushes the bytes to the disk and renames the temporary file over the target, then syncs
+    // the folder so that the rename itself lasts. With `syncFolder` false that last step is left
+    // to the caller (SyncFolder of folder()), so that a run replacing many files in one folder
+    // syncs it once at its end; the file is all or nothing either way.
+    void Commit(bool syncFolder = true);
+
+    // The folder that holds the replaced file.
+    const std::string& folder() const { return folder_; }
 
     // The file that Commit replaces: the target, or the end of its symbolic link chain.
     const std::string& replacedFile() const { return resolved_; }
@@ -51,5 +57,9 @@ class AtomicFile {
     int fd_ = -1;
     int lockHolder_ = -1; // keeps the temporary file's lock from Commit's close to the rename
 };
+
+// Makes the renames into `folder` durable. A folder that cannot be synced (some file systems
+// refuse) is no failure: the files in it are complete and in place whatever this gives.
+void SyncFolder(const std::string& folder);
 
 } // namespace rozo

@@ -49,4 +49,17 @@ std::string FailureMessage(const RunError& error, const std::string& fallbackFil
     return text;
 }
 
+std::string FailureLine(const RunError& error) {
+    // Without its file, so that the name is not told twice.
+    const RunError unnamed(error.number(), error.what(), {}, error.offset());
+    std::string line;
+    for (const char c : FailureMessage(unnamed)) {
+        if (c != '\n')
+            line += c;
+        else if (!line.empty() && line.back() != ' ')
+            line += ' ';
+    }
+    return line;
+}
+
 } // namespace rozo

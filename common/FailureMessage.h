@@ -14,4 +14,8 @@ class RunError;
 std::string FailureMessage(const RunError& error, const std::string& fallbackFile = {},
                            const std::string& outcome = {});
 
+// The same words on one line for the command line, which names the file before them itself:
+// "The file (12 bytes) is too short for the room count (at byte 3578). (Error 9)".
+std::string FailureLine(const RunError& error);
+
 } // namespace rozo

@@ -3,8 +3,9 @@
 // rows of 256 cells, and what else one read found, all owned by whoever holds the record.
 
 #include "SectorGrid.h"
-#include <cstddef>
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -68,6 +69,14 @@ template <int CellBytes> class CellRows {
 using Cells32 = CellRows<4>;
 using Cells16 = CellRows<2>;
 
+// The first room's fields as the file stores them, which the six value labels show.
+struct FirstRoom {
+    std::uint32_t X = 0, Z = 0;         // position
+    std::uint16_t SizeA = 0, SizeB = 0; // records per grid row, grid rows
+    std::array<std::uint8_t, 3> Colour{};
+    std::uint16_t StaticMeshes = 0, Vertices = 0, Rectangles = 0;
+};
+
 struct LevelRecord {
     std::int32_t Chunk1Rows = 0; // chunk 1's uncompressed size / 1024, rounded half to even
     std::int32_t Chunk2Rows = 0; // always 0: chunk 2 is not inflated
@@ -78,6 +87,7 @@ struct LevelRecord {
 
     SharedBytes LevelBytes;     // the whole file, shared with the grid
     std::int32_t RoomCount = 0; // the file's room count; only the first room is shown
+    FirstRoom Room;
     // The six value labels' texts, in the order they were set.
     std::vector<std::pair<std::string, std::string>> Labels;
     SectorGrid Grid; // the first room's sector grid, all its rows drawn

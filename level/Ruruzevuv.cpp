@@ -194,23 +194,28 @@ LevelRecord LevelModule::ReadLevelBytes(std::vector<std::uint8_t> bytes, RoomVie
     const std::uint64_t e = chunk3.data + chunk3.compressed;
     record.RoomCount = file.u16(e + 44, "room count");
 
-    const std::uint32_t x = file.u32(e + 76, "room position X");
-    const std::uint32_t z = file.u32(e + 84, "room position Z");
-    setLabel("RoomPos", NumberText(x / 1024.0) + "," + NumberText(z / 1024.0));
+    FirstRoom& room = record.Room;
+    room.X = file.u32(e + 76, "room position X");
+    room.Z = file.u32(e + 84, "room position Z");
+    setLabel("RoomPos", NumberText(room.X / 1024.0) + "," + NumberText(room.Z / 1024.0));
 
-    const std::uint16_t sizeA = file.u16(e + 96, "room size A");
-    const std::uint16_t sizeB = file.u16(e + 98, "room size B");
-    setLabel("RoomSize", NumberText(sizeA) + "," + NumberText(sizeB));
+    room.SizeA = file.u16(e + 96, "room size A");
+    room.SizeB = file.u16(e + 98, "room size B");
+    setLabel("RoomSize", NumberText(room.SizeA) + "," + NumberText(room.SizeB));
 
     file.need(e + 100, 3, "room colour");
-    setLabel("RoomCol", NumberText(file.byte(e + 100)) + "," + NumberText(file.byte(e + 101)) +
-                            "," + NumberText(file.byte(e + 102)));
+    room.Colour = {file.byte(e + 100), file.byte(e + 101), file.byte(e + 102)};
+    setLabel("RoomCol", NumberText(room.Colour[0]) + "," + NumberText(room.Colour[1]) + "," +
+                            NumberText(room.Colour[2]));
 
-    setLabel("NumMesh", "Static Meshes:" + NumberText(file.u16(e + 106, "static mesh count")));
-    setLabel("NumVert", "Vertices:" + NumberText(file.u16(e + 136, "vertex count")));
-    setLabel("NumRect", "Rectangles:" + NumberText(file.u16(e + 196, "rectangle count")));
+    room.StaticMeshes = file.u16(e + 106, "static mesh count");
+    setLabel("NumMesh", "Static Meshes:" + NumberText(room.StaticMeshes));
+    room.Vertices = file.u16(e + 136, "vertex count");
+    setLabel("NumVert", "Vertices:" + NumberText(room.Vertices));
+    room.Rectangles = file.u16(e + 196, "rectangle count");
+    setLabel("NumRect", "Rectangles:" + NumberText(room.Rectangles));
 
-    const std::optional<SectorGrid> grid = DrawSectorMap(shared, e + 198, sizeA, sizeB, view);
+    const std::optional<SectorGrid> grid = DrawSectorMap(shared, e + 198, room.SizeA, room.SizeB, view);
     if (!grid) return GivenUp();
     record.Grid = *grid;
     record.LevelBytes = shared;

@@ -61,7 +61,7 @@ std::uint8_t SavegameModule::LoadedByte(std::size_t offset) const {
 }
 
 bool SavegameModule::WriteSavegame(const std::string& path, const SaveProgress& progress,
-                                   const FileStamp* onDisk) {
+                                   const FileStamp* onDisk, std::string* folderToSync) {
     if (SaveData.size() != kSavegameSize)
         throw RunError(ErrSubscriptOutOfRange, "No savegame is loaded", path);
     AtomicFile out(path);
@@ -92,7 +92,8 @@ bool SavegameModule::WriteSavegame(const std::string& path, const SaveProgress& 
     if (onDisk && StampOf(path, kSavegameSize) != *onDisk)
         throw RunError(ErrPathFileAccess,
                        "Another program changed the file while it was being saved", path);
-    out.Commit();
+    out.Commit(!folderToSync);
+    if (folderToSync) *folderToSync = out.folder();
 
     // From now on the file as written is the one later Saves compare with.
     try {

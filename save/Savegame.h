@@ -65,8 +65,11 @@ class SavegameModule {
     // bytes have been changed in place since the load. Afterwards Loaded() describes the file
     // as written. When given, `onDisk` is the file as the caller last saw it: a file that no
     // longer matches it just before it would be replaced is left alone, with a RunError.
+    // When `folderToSync` is given, the folder's sync that makes the rename last is left to the
+    // caller (SyncFolder), which gets the folder there: a run over many savegames syncs each
+    // folder once.
     bool WriteSavegame(const std::string& path, const SaveProgress& progress = {},
-                       const FileStamp* onDisk = nullptr);
+                       const FileStamp* onDisk = nullptr, std::string* folderToSync = nullptr);
 
     // Lets go of the loaded file; SaveData stays.
     void ReleaseFile();

@@ -8,6 +8,8 @@ packages=(
   # the build, and the sanitizer and fuzzer build
   cmake ninja-build g++ clang libclang-rt-14-dev pkg-config
   qt6-base-dev libgl-dev zlib1g-dev
+  # the command line's legend text, drawn without a display
+  libfreetype-dev libfontconfig-dev
   # the OpenGL device and its offscreen tests (EGL on Mesa's software rasteriser)
   libqt6opengl6-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri
   libgtest-dev libbenchmark-dev

@@ -40,4 +40,14 @@ TEST(FailureMessage, SaysWhatWentWrongWithWhichFileFirstAndTheNumberLast) {
     }
 }
 
+TEST(FailureMessage, OnOneLineLeavesTheFileToTheCaller) {
+    EXPECT_EQ(FailureLine(RunError(ErrSubscriptOutOfRange, "The file (12 bytes) is too short",
+                                   "a.vlx", 10)),
+              "The file (12 bytes) is too short (at byte 10). (Error 9)");
+    EXPECT_EQ(FailureLine(ErrorFromErrno(EACCES, "Cannot write b", "b")),
+              "Cannot write b: permission denied. (Error 70)");
+    EXPECT_EQ(FailureLine(RunError(ErrOutOfMemory, "Not enough memory", "c", std::nullopt)),
+              "Not enough memory. (Error 7)");
+}
+
 } // namespace
