@@ -40,9 +40,15 @@
 // while drawing the last batch) still ends the scene.
 //
 // The device makes its GL objects at the first BeginScene, in the context current then, and
-// must be used with that context only; destroy it with that context current to free them. It
-// leaves the GL state it sets (program, vertex array, buffer, texture unit 0, culling, depth,
-// colour mask) as it set it.
+// must be used with that context only; destroy it with that context current to free them.
+//
+// It is a guest in the host's context. BeginScene saves the state a scene changes and EndScene
+// puts it back: the bound program, vertex array and array buffer, the active texture unit and
+// the 2D texture bound on unit 0, culling (on/off, face, winding), the depth test, its function
+// and write mask, the colour mask, blending, the scissor test and box, and the clear colour and
+// depth. Clear outside a scene leaves them as it found them too. Within a scene the device
+// draws with its own settings (no blending, no scissor) and the host's viewport and draw
+// framebuffer; the host must not change GL state between BeginScene and EndScene.
 
 #include "Direct3DDevice7.h"
 #include "GLStatus.h"
@@ -54,6 +60,9 @@
 namespace rozo::mesh {
 
 class GLTexture;
+namespace gl {
+struct HostState;
+}
 
 class GLDevice : public Direct3DDevice7 {
   public:
@@ -83,8 +92,9 @@ class GLDevice : public Direct3DDevice7 {
     void SetClearColor(D3DCOLOR color) { clearColor_ = color; }
     D3DCOLOR ClearColor() const { return clearColor_; }
 
-    // Fills the bound framebuffer's colour with the clear colour and its depth with the far
-    // value. Allowed inside and outside a scene.
+    // Fills the current viewport of the bound framebuffer (only the viewport, as Direct3D 7's
+    // Clear without rectangles) with the clear colour, alpha opaque, and the far depth. Allowed
+    // inside and outside a scene.
     HRESULT Clear();
 
     // The number of GL draws made since the device was created, for tests and benchmarks.
@@ -113,7 +123,8 @@ class GLDevice : public Direct3DDevice7 {
 
     void deleteObjects();
 
-    const void* context_ = nullptr; // the context the GL objects live in
+    const void* context_ = nullptr;       // the context the GL objects live in
+    std::unique_ptr<gl::HostState> host_; // the host's state, saved while a scene runs
     Program programs_[2];
     int current_ = -1; // the program in use in this scene
     unsigned vertexArray_ = 0, buffer_ = 0;
