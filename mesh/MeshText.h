@@ -8,14 +8,14 @@
 #include <istream>
 #include <string>
 
-namespace rozo::examples {
+namespace rozo::mesh {
 
 // Adds the triangles and rectangles of the text in `in` to `mesh`, each corner as a vertex of
 // its own at the written coordinates / 1024. A malformed text raises RunError 13 with a message
 // that names the line ("line 12: ..."); the mesh then holds what was read before that line.
-void ReadMeshText(std::istream& in, mesh::Qor3D_Mesh& mesh);
+void LoadMeshText(std::istream& in, Qor3D_Mesh& mesh);
 
 // The same for the file at `path`; failures name the file.
-void LoadMeshText(const std::string& path, mesh::Qor3D_Mesh& mesh);
+void LoadMeshText(const std::string& path, Qor3D_Mesh& mesh);
 
-} // namespace rozo::examples
+} // namespace rozo::mesh
