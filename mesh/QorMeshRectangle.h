@@ -56,6 +56,8 @@ class QorMeshRectangle {
     // The position of corner `VertID` (1 to 4), without the rectangle's own placement; raises 9
     // for another corner.
     void GetVertex(const Value& VertID, float& x, float& y, float& Z) const;
+    // All four corners as GetVertex gives them, in corner order.
+    const std::array<D3DVECTOR, 4>& Corners() const { return Vectors; }
 
     // The position and the rotation (degrees about X, Y, Z, stored as given) applied when drawn.
     void SetPosition(const Value& x, const Value& y, const Value& Z);

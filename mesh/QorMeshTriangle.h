@@ -42,6 +42,8 @@ class QorMeshTriangle {
 
     // The position of corner `VertID` (1 to 3); raises 9 for another corner.
     void GetVertex(const Value& VertID, float& x, float& y, float& Z) const;
+    // All three corners as GetVertex gives them, in corner order.
+    const std::array<D3DVECTOR, 3>& Corners() const { return Vectors; }
 
     // The vertex ID given for corner `VertID` (1 to 3); raises 9 for another corner.
     std::int32_t GetVectorMeshID(const Value& VertID) const;
