@@ -20,6 +20,7 @@
 #include "D3D7.h"
 #include "Direct3DDevice7.h"
 #include "DirectDrawSurface7.h"
+#include "MeshError.h"
 #include "QorMeshRecords.h"
 #include "QorMeshRectangle.h"
 #include "QorMeshTriangle.h"
@@ -29,6 +30,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -84,8 +86,21 @@ class Qor3D_Mesh {
     // vertices, textured by its TextureID), every triangle, every rectangle (given its texture
     // from Textures when TextureUse is on, so one whose TextureID is not a texture ID is not
     // drawn), EndScene. Each step that fails is skipped and the rest goes on; Render itself never
-    // fails. Exceptions other than RunError pass through.
+    // fails. Exceptions other than RunError pass through. What was skipped is in
+    // GetLastRender() afterwards, and each failure goes to OnRenderFailure as it happens.
     void Render(Direct3DDevice7& RenderDevice);
+
+    // Why a picture may be incomplete: the steps the last Render skipped.
+    struct RenderReport {
+        std::int32_t Skipped = 0;     // how many steps failed and were skipped
+        std::int32_t FirstNumber = 0; // the first failure's error number; 0 when none failed
+        std::string FirstMessage;     // the first failure's message; empty when none failed
+    };
+    // The report of the last Render (all zero and empty before the first). Render resets it.
+    const RenderReport& GetLastRender() const { return LastRender; }
+    // Called with each failure of a Render step, before the step is skipped; empty by default.
+    // It must not throw, add to or clear the mesh.
+    std::function<void(const RunError&)> OnRenderFailure;
 
     // Records the mesh's rotation and refreshes the vertex cache. It turns no primitive.
     void SetRotation(std::int32_t x, std::int32_t y, std::int32_t Z);
@@ -163,6 +178,7 @@ class Qor3D_Mesh {
     bool CacheValid = false;
     bool TextureUse = false;
     std::shared_ptr<TextureList> Textures;
+    RenderReport LastRender;
 };
 
 } // namespace rozo::mesh
