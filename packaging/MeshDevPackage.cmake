@@ -1,0 +1,36 @@
+# The Debian package for developers of hosts of the mesh library: librozo-mesh-dev, made from the
+# install rules of component "dev" in the same CPack run as the program's package.
+list(APPEND CPACK_COMPONENTS_ALL dev)
+set(CPACK_DEBIAN_DEV_PACKAGE_NAME librozo-mesh-dev)
+set(CPACK_DEBIAN_DEV_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
+# Static libraries and headers only: nothing for dpkg-shlibdeps to read. Linking the GL device
+# needs libepoxy and EGL; the CMake package finds them through pkg-config.
+set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
+set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libepoxy-dev, libegl-dev, pkgconf | pkg-config")
+string(CONCAT CPACK_DEBIAN_DEV_DESCRIPTION
+       "Mesh library of RozodiVova (development files)\n"
+       "Meshes of lines, triangles and rectangles drawn through a device shaped like\n"
+       "Direct3D 7, a text export of meshes and its reader, and an OpenGL device with\n"
+       "a context that needs no display. This package holds the headers, the static\n"
+       "libraries, the CMake package RozoMesh and the pkg-config files.")
+
+# CPackDeb puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before every component's description unless it
+# is CPack's own default; set to that, each package's description starts with its own synopsis.
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "${CMAKE_PROJECT_NAME} built using CMake")
+if(NOT CPACK_DEBIAN_ROZODIVOVA_DESCRIPTION)
+  set(CPACK_DEBIAN_ROZODIVOVA_DESCRIPTION "${PROJECT_DESCRIPTION}\n${CPACK_PACKAGE_DESCRIPTION}")
+endif()
+
+# Debian's copyright and changelog, as every package carries them.
+set(devDoc ${CMAKE_INSTALL_DATADIR}/doc/librozo-mesh-dev)
+file(MAKE_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}/librozo-mesh-dev)
+execute_process(COMMAND gzip -9n -c ${CMAKE_CURRENT_LIST_DIR}/debian/changelog
+                OUTPUT_FILE ${CMAKE_CURRENT_BINARY_DIR}/librozo-mesh-dev/changelog.gz
+                RESULT_VARIABLE gzipStatus)
+if(NOT gzipStatus EQUAL 0)
+  message(FATAL_ERROR "gzip of the Debian changelog failed")
+endif()
+install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
+              ${CMAKE_CURRENT_BINARY_DIR}/librozo-mesh-dev/changelog.gz
+        DESTINATION ${devDoc} COMPONENT dev)
