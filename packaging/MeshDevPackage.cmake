@@ -34,3 +34,12 @@ endif()
 install(FILES ${CMAKE_CURRENT_LIST_DIR}/debian/copyright
               ${CMAKE_CURRENT_BINARY_DIR}/librozo-mesh-dev/changelog.gz
         DESTINATION ${devDoc} COMPONENT dev)
+
+if(ROZO_TESTS)
+  find_program(LINTIAN lintian REQUIRED)
+  add_test(NAME package_mesh_dev
+           COMMAND ${CMAKE_COMMAND} -DBUILD=${CMAKE_BINARY_DIR}
+                   -DWORK=${CMAKE_CURRENT_BINARY_DIR}/check-mesh-dev -DCPACK=${CMAKE_CPACK_COMMAND}
+                   -DLINTIAN=${LINTIAN} -P ${CMAKE_CURRENT_LIST_DIR}/CheckMeshDevPackage.cmake)
+  set_tests_properties(package_mesh_dev PROPERTIES TIMEOUT 300)
+endif()

@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev libgl-dev zlib1g-dev
   libqt6opengl6-dev libepoxy-dev libegl-dev libegl-mesa0 libgl1-mesa-dri pkg-config
   libgtest-dev libbenchmark-dev locales
-  xvfb xauth desktop-file-utils dpkg-dev
+  xvfb xauth desktop-file-utils dpkg-dev file lintian doxygen
 )
 
 missing=()
