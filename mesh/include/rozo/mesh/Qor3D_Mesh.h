@@ -54,6 +54,12 @@ class Qor3D_Mesh {
 
     // Appends a line between the vertices at indices 1 and 2 of `VerticesIDs`. The IDs are
     // stored as given and looked up only when drawn. Raises 9 when an index is missing.
+    //
+    // A line is drawn white, end 1 at texture coordinates (0, 0) and end 2 at (1, 0). When the
+    // mesh has no texture for its TextureID (0 included) the device's texture is left as it is,
+    // so the line draws with whatever texture the device holds then. Lines (and triangles) set
+    // no world matrix: they draw under the one the device holds, which after a Render is the
+    // last rectangle's (identity on a fresh device).
     void AddLine(const VertexIDArray& VerticesIDs, std::int32_t TextureID);
 
     // Points are not kept: accepted and ignored, the mesh stays as it is.
@@ -139,7 +145,14 @@ class Qor3D_Mesh {
 
     // ---- Textures ----
 
-    // Use 1 switches textures off; any other value (0 and -1 included) switches them on.
+    // Changes how Render gives rectangles their texture; lines and triangles always look up
+    // their TextureID and keep the device's texture when there is none.
+    //  - Use 1, or never called: each rectangle looks up its TextureID itself and, when the mesh
+    //    has no such texture, keeps the device's texture and is drawn anyway. A rectangle with a
+    //    known texture ID is textured all the same.
+    //  - Any other value (0 and -1 included): Render hands each rectangle the texture of its
+    //    TextureID; a rectangle whose TextureID is not a texture ID raises 9 and is not drawn
+    //    (a skipped step).
     void SetTextureUse(std::int32_t Use);
     bool GetTextureUse() const { return TextureUse; }
 

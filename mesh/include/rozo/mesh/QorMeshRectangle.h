@@ -2,7 +2,10 @@
 // A rectangle of a mesh: four corners in drawing order around it, each a copy of a vertex
 // position with that vertex's ID, plus a position and rotation of its own that it turns into a
 // world matrix every time it is drawn. It draws itself as a five-vertex triangle fan (corners
-// 1, 2, 3, 4 and 1 again) and, when selected, a white outline over it.
+// 1, 2, 3, 4 and 1 again) and, when selected, a white outline over it. Corners 1, 2, 3 and 4
+// are drawn white at texture coordinates (0, 0), (1, 0), (1, 1) and (0, 1), where (0, 0) is the
+// top-left corner of the texture image: corners given clockwise from the top left show the
+// image upright. The world matrix it sets stays set on the device after it.
 //
 // The draw-ready vertices of the fan are built once, at the first Render; corner changes made
 // after that show in GetVertex, the export and the selection outline, not in the fan.

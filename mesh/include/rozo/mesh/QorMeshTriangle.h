@@ -1,7 +1,9 @@
 #pragma once
 // A triangle of a mesh. It keeps its own copy of its three corner positions (set when the mesh
 // builds it) with the mesh's vertex ID of each corner, and draws itself as a three-vertex
-// triangle fan under the device's current world transform.
+// triangle fan under the device's current world transform (it sets none itself). Its corners
+// 1, 2 and 3 are drawn white at texture coordinates (0, 0), (1, 0) and (1, 1), where (0, 0) is
+// the top-left corner of the texture image.
 //
 // The draw-ready vertices are built once, at the first Render; corner changes made after that
 // (SetVertex, Move) show in GetVertex and in the export but not in the drawing.
