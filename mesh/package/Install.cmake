@@ -57,3 +57,18 @@ foreach(pc ${pcFiles})
   install(FILES ${CMAKE_CURRENT_BINARY_DIR}/${pc}.pc
           DESTINATION ${ROZO_MESH_LIBDIR}/pkgconfig COMPONENT dev)
 endforeach()
+
+# The API reference (Doxygen), and a test that it builds without a warning.
+find_package(Doxygen QUIET)
+if(DOXYGEN_FOUND)
+  configure_file(${CMAKE_CURRENT_LIST_DIR}/Doxyfile.in ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile @ONLY)
+  add_custom_target(docs COMMAND Doxygen::doxygen ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
+                    WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR}
+                    COMMENT "API reference of the mesh library in ${CMAKE_CURRENT_BINARY_DIR}/docs")
+  if(ROZO_TESTS)
+    add_test(NAME mesh_docs COMMAND Doxygen::doxygen ${CMAKE_CURRENT_BINARY_DIR}/Doxyfile
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+elseif(ROZO_TESTS)
+  message(FATAL_ERROR "The tests need doxygen (scripts/install-deps.sh installs it)")
+endif()
