@@ -27,7 +27,7 @@
 ///
 /// Host settings, with Direct3D's defaults: culling of counter-clockwise faces (as seen on the
 /// screen); the depth test (less or equal, writing depth) on when the bound framebuffer has a
-/// depth buffer; a black clear colour. Clear fills colour and depth.
+/// depth buffer; a black clear colour. Clear fills colour and depth within the viewport.
 ///
 /// Consecutive draws are gathered into one GL draw: the world matrix is applied to each vertex
 /// as it is gathered, and the batch is drawn when the texture, View, Projection, a setting or the
