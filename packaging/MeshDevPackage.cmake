@@ -5,15 +5,20 @@ set(CPACK_DEBIAN_DEV_PACKAGE_NAME librozo-mesh-dev)
 set(CPACK_DEBIAN_DEV_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_DEV_PACKAGE_SECTION libdevel)
 # Static libraries and headers only: nothing for dpkg-shlibdeps to read. Linking the GL device
-# needs libepoxy and EGL; the CMake package finds them through pkg-config.
+# (built with the tests, examples or benchmarks) needs libepoxy and EGL; the CMake package finds
+# them through pkg-config.
 set(CPACK_DEBIAN_DEV_PACKAGE_SHLIBDEPS OFF)
-set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libepoxy-dev, libegl-dev, pkgconf | pkg-config")
+set(glText "")
+if(ROZO_MESH_GL)
+  set(CPACK_DEBIAN_DEV_PACKAGE_DEPENDS "libepoxy-dev, libegl-dev, pkgconf | pkg-config")
+  set(glText "\nAn OpenGL device draws them, also in a GL context without a display.")
+endif()
 string(CONCAT CPACK_DEBIAN_DEV_DESCRIPTION
        "Mesh library of RozodiVova (development files)\n"
        "Meshes of lines, triangles and rectangles drawn through a device shaped like\n"
-       "Direct3D 7, a text export of meshes and its reader, and an OpenGL device with\n"
-       "a context that needs no display. This package holds the headers, the static\n"
-       "libraries, the CMake package RozoMesh and the pkg-config files.")
+       "Direct3D 7, and a text export of meshes with its reader.${glText}\n"
+       "This package holds the headers, the static libraries, the CMake package\n"
+       "RozoMesh and the pkg-config files.")
 
 # CPackDeb puts CPACK_PACKAGE_DESCRIPTION_SUMMARY before every component's description unless it
 # is CPack's own default; set to that, each package's description starts with its own synopsis.
