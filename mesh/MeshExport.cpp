@@ -71,8 +71,11 @@ void putRecords(LineBuffer& out, std::string_view title,
         const std::size_t at = static_cast<std::size_t>(i) - 1;
         // Each primitive is an object of its own: fetch the corners a few records ahead, so that
         // formatting does not wait on memory at every record.
-        if (at + kPrefetchAhead < list.size())
-            __builtin_prefetch(list[at + kPrefetchAhead]->Corners().data());
+        if (at + kPrefetchAhead < list.size()) {
+            const Primitive& ahead = *list[at + kPrefetchAhead];
+            __builtin_prefetch(&ahead.TextureID);
+            __builtin_prefetch(&ahead.Corners().back());
+        }
         const Primitive& p = *list[at];
         const std::size_t corners = p.Corners().size();
         char* o = out.Room(title.size() + 16 + (3 * corners + 1) * tovtxt::kMaxLine);
