@@ -1,5 +1,6 @@
 # Benchmarks of the mesh library. Run them from a Release build:
-#   build/bench/bench_mesh_export     SaveTOVtxt against a bare formatting loop (ratio <= 1.5)
+#   build/bench/bench_mesh_export     SaveTOVtxt against a bare formatting loop (ratio <= 1.5) and
+#                                     against it with the same fsyncs (ratio_synced <= 1.10)
 #   build/bench/bench_mesh_scaling    AddVertex+AddTriangle, AddMesh, Render at N and 2N (<= 2.2)
 #   build/bench/bench_mesh_gl         Render on the GL device against a bare glDrawArrays loop
 #                                     (ratio <= 1.5), and the CPU time per DrawPrimitive call

@@ -60,25 +60,34 @@ class LineBuffer {
     std::size_t used_ = 0;
 };
 
+constexpr std::size_t kPrefetchAhead = 16;
+
 template <class Primitive>
-void putRecords(LineBuffer& out, std::string_view title, int corners,
+void putRecords(LineBuffer& out, std::string_view title,
                 const std::vector<std::shared_ptr<Primitive>>& list) {
     const std::int32_t count = static_cast<std::int32_t>(list.size());
     out.Done(tovtxt::PutNumber(out.Room(tovtxt::kMaxLine), count));
     for (std::int32_t i = 1; i <= count; ++i) {
-        const Primitive& p = *list[static_cast<std::size_t>(i) - 1];
+        const std::size_t at = static_cast<std::size_t>(i) - 1;
+        // Each primitive is an object of its own: fetch the corners a few records ahead, so that
+        // formatting does not wait on memory at every record.
+        if (at + kPrefetchAhead < list.size()) {
+            const Primitive& ahead = *list[at + kPrefetchAhead];
+            __builtin_prefetch(&ahead.TextureID);
+            __builtin_prefetch(&ahead.Corners().back());
+        }
+        const Primitive& p = *list[at];
+        const std::size_t corners = p.Corners().size();
         char* o = out.Room(title.size() + 16 + (3 * corners + 1) * tovtxt::kMaxLine);
         o = LineBuffer::copy(o, title);
         *o++ = ' ';
         o = std::to_chars(o, o + 11, i).ptr;
         *o++ = '\r';
         *o++ = '\n';
-        for (int k = 1; k <= corners; ++k) {
-            float x, y, z;
-            p.GetVertex(k, x, y, z);
-            o = tovtxt::PutCoordinate(o, x);
-            o = tovtxt::PutCoordinate(o, y);
-            o = tovtxt::PutCoordinate(o, z);
+        for (const D3DVECTOR& corner : p.Corners()) {
+            o = tovtxt::PutCoordinate(o, corner.x);
+            o = tovtxt::PutCoordinate(o, corner.y);
+            o = tovtxt::PutCoordinate(o, corner.z);
         }
         out.Done(tovtxt::PutNumber(o, p.TextureID));
     }
@@ -90,9 +99,9 @@ void Qor3D_Mesh::SaveTOVtxt(const std::string& FileName) const {
     AtomicFile file(FileName);
     LineBuffer out(file);
     out.Put(kTriangleHeader);
-    putRecords(out, ";Triangle ", 3, Triangles);
+    putRecords(out, ";Triangle ", Triangles);
     out.Put(kRectangleHeader);
-    putRecords(out, ";Rectangle ", 4, Rectangles);
+    putRecords(out, ";Rectangle ", Rectangles);
     out.Flush();
     file.Commit();
 }

@@ -9,17 +9,6 @@
 #include <string>
 
 namespace rozo::mesh {
-namespace {
-
-// Runs one step of Render; a failure skips the step only.
-template <class Step> void skippingFailure(Step&& step) {
-    try {
-        step();
-    } catch (const RunError&) {
-    }
-}
-
-} // namespace
 
 void Qor3D_Mesh::UpdateVertices() {
     VertexCache.resize(Vertices.size());
@@ -28,6 +17,19 @@ void Qor3D_Mesh::UpdateVertices() {
 }
 
 void Qor3D_Mesh::Render(Direct3DDevice7& RenderDevice) {
+    LastRender = RenderReport{};
+    // Runs one step; a failure skips the step only, and is counted.
+    const auto skippingFailure = [this](auto&& step) {
+        try {
+            step();
+        } catch (const RunError& e) {
+            if (LastRender.Skipped++ == 0) {
+                LastRender.FirstNumber = e.number();
+                LastRender.FirstMessage = e.what();
+            }
+            if (OnRenderFailure) OnRenderFailure(e);
+        }
+    };
     if (!CacheValid) {
         skippingFailure([&] { UpdateVertices(); });
         CacheValid = true;

@@ -24,6 +24,8 @@ packages=(
   desktop-file-utils dpkg-dev file
   # the package's own checks (lintian, metainfo, file types) and the tool's icon
   libqt6svg6 lintian appstream shared-mime-info xdg-utils libfile-mimeinfo-perl gzip
+  # the mesh library's reference for developers
+  doxygen
   # looking at the windows as a desktop shows them
   openbox imagemagick xdotool
 )

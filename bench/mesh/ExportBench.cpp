@@ -2,7 +2,8 @@
 // the same numbers (floor(c x 1024) of the same coordinates, held in a plain array) with
 // std::to_chars into one buffer and writes it with one write, in the same run. Counter "ratio" is
 // time(SaveTOVtxt) / time(bare loop); the target is 1.5 or less. "ratio_synced" compares with the
-// bare loop followed by fsync, as SaveTOVtxt makes its file durable before replacing the old one.
+// bare loop followed by the same fsyncs as SaveTOVtxt's (the file, then its folder); the target
+// for it is 1.10 or less.
 
 #include "Qor3D_Mesh.h"
 
@@ -138,6 +139,13 @@ void bareExport(const Fixture& f, const std::string& path, bool sync) {
     if (fd < 0 || ::write(fd, buffer.data(), size) != static_cast<ssize_t>(size)) std::abort();
     if (sync) ::fsync(fd);
     ::close(fd);
+    if (sync) {
+        // The folder too, as a save that replaces a file makes the new name durable.
+        const int folder =
+            ::open(std::filesystem::path(path).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+        ::fsync(folder);
+        ::close(folder);
+    }
 }
 
 std::string readFile(const std::filesystem::path& path) {

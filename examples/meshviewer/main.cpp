@@ -68,7 +68,7 @@ int main(int argc, char** argv) {
     } else {
         auto source = std::make_shared<mesh::Qor3D_Mesh>();
         try {
-            examples::LoadMeshText(args[0].toStdString(), *source);
+            mesh::LoadMeshText(args[0].toStdString(), *source);
         } catch (const RunError& e) {
             QMessageBox::critical(nullptr, "Mesh viewer",
                                   QFileInfo(args[0]).fileName() + ": " + e.what());

@@ -1,7 +1,9 @@
-// Any mesh through the text export: the file read back must have the layout of the format,
-// the mesh's counts, every corner as floor(c x 1024) (to seven significant digits once that
-// reaches 10,000,000) and every texture number. The files go to memory-backed storage.
+// Any mesh through the text export and back through the reader: the file must have the layout
+// of the format, the mesh's counts, every corner as floor(c x 1024) (to seven significant digits
+// once that reaches 10,000,000) and every texture number; the mesh read back must hold the same
+// primitives with every corner at that value / 1024. The files go to memory-backed storage.
 #include "MeshBytes.h"
+#include "MeshText.h"
 #include "Qor3D_Mesh.h"
 #include "RunError.h"
 
@@ -93,6 +95,34 @@ class Lines {
     std::size_t at_ = 0;
 };
 
+// A corner read back: the written floor(c x 1024) over 1024, in single precision.
+void checkReadBack(float written, float read) {
+    const double expected = std::floor(static_cast<double>(written) * 1024.0) / 1024.0;
+    if (std::fabs(expected) * 1024 < 1e7)
+        Check(read == static_cast<float>(expected));
+    else
+        Check(std::fabs(read - expected) <= std::fabs(expected) * 1e-6);
+}
+
+template <class Primitive>
+void checkReadBack(std::int32_t count, int corners,
+                   Primitive (Qor3D_Mesh::*get)(std::int32_t) const, const Qor3D_Mesh& mesh,
+                   const Qor3D_Mesh& read) {
+    for (std::int32_t i = 1; i <= count; ++i) {
+        const auto p = (mesh.*get)(i);
+        const auto q = (read.*get)(i);
+        Check(q->TextureID == p->TextureID);
+        for (int k = 1; k <= corners; ++k) {
+            float x, y, z, rx, ry, rz;
+            p->GetVertex(k, x, y, z);
+            q->GetVertex(k, rx, ry, rz);
+            checkReadBack(x, rx);
+            checkReadBack(y, ry);
+            checkReadBack(z, rz);
+        }
+    }
+}
+
 template <class Primitive>
 void checkRecords(Lines& lines, const char* section, const char* title, int corners,
                   std::int32_t count, Primitive (Qor3D_Mesh::*get)(std::int32_t) const,
@@ -168,5 +198,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     checkRecords(lines, ";Rectangles", ";Rectangle", 4, mesh.GetRectangleCount(),
                  &Qor3D_Mesh::GetRectangle, mesh);
     Check(lines.done());
+
+    Qor3D_Mesh read;
+    LoadMeshText(exportPath(), read);
+    Check(read.GetTriangleCount() == mesh.GetTriangleCount());
+    Check(read.GetRectangleCount() == mesh.GetRectangleCount());
+    checkReadBack(mesh.GetTriangleCount(), 3, &Qor3D_Mesh::GetTriangle, mesh, read);
+    checkReadBack(mesh.GetRectangleCount(), 4, &Qor3D_Mesh::GetRectangle, mesh, read);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "CurrentContext.h"
 #include "DirectX7.h"
 #include "GLErrors.h"
+#include "GLHostState.h"
 #include "GLProgram.h"
 #include "GLStatus.h"
 #include "GLTexture.h"
@@ -41,7 +42,9 @@ bool targetHasDepth() {
 
 } // namespace
 
-GLDevice::GLDevice() : world_(identity()), view_(identity()), projection_(identity()) {}
+GLDevice::GLDevice()
+    : host_(std::make_unique<gl::HostState>()), world_(identity()), view_(identity()),
+      projection_(identity()) {}
 
 GLDevice::~GLDevice() {
     if (context_ && gl::CurrentContext() == context_) deleteObjects();
@@ -95,16 +98,24 @@ HRESULT GLDevice::BeginScene() {
     if (inScene_) return GLERR_SCENESTATE;
     const void* context = gl::CurrentContext();
     if (!context || (context_ && context != context_)) return GLERR_NOCONTEXT;
+    gl::DrainErrors();
+    // Everything the scene changes goes back to the host's at EndScene, or now on failure.
+    *host_ = gl::HostState::Save();
     if (!context_) {
-        if (const HRESULT status = makeObjects(); status < 0) return status;
+        if (const HRESULT status = makeObjects(); status < 0) {
+            host_->Restore();
+            return status;
+        }
         context_ = context;
     }
-    gl::DrainErrors();
     targetHasDepth_ = targetHasDepth();
     glBindVertexArray(vertexArray_);
     glBindBuffer(GL_ARRAY_BUFFER, buffer_);
     applySettings();
-    if (const HRESULT status = gl::ErrorStatus(); status < 0) return status;
+    if (const HRESULT status = gl::ErrorStatus(); status < 0) {
+        host_->Restore();
+        return status;
+    }
     current_ = -1; // the host may have used another program since
 
     batch_.clear();
@@ -116,6 +127,7 @@ HRESULT GLDevice::EndScene() {
     if (!inScene_) return GLERR_SCENESTATE;
     const HRESULT status = flush();
     inScene_ = false;
+    host_->Restore();
     return status;
 }
 
@@ -253,6 +265,8 @@ void GLDevice::applySettings() {
         glDisable(GL_DEPTH_TEST);
     }
     glDisable(GL_BLEND);
+    // Direct3D 7 has no scissor: draws are clipped to the viewport alone.
+    glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
@@ -273,13 +287,24 @@ HRESULT GLDevice::Clear() {
     if (!context || (context_ && context != context_)) return GLERR_NOCONTEXT;
     if (const HRESULT status = flush(); status < 0) return status;
     gl::DrainErrors();
+    if (!inScene_) *host_ = gl::HostState::Save();
+
+    // Like Direct3D's Clear without rectangles: the viewport only, not the whole target.
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(viewport[0], viewport[1], viewport[2], viewport[3]);
     const auto channel = [&](int shift) { return ((clearColor_ >> shift) & 0xFF) / 255.0f; };
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
     glClearColor(channel(16), channel(8), channel(0), 1);
     glClearDepth(1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
+
+    if (inScene_)
+        applySettings();
+    else
+        host_->Restore();
     return gl::ErrorStatus();
 }
 

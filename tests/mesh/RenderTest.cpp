@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 using namespace rozo::mesh;
 using Call = RecordingDevice::Call;
@@ -141,12 +142,44 @@ TEST(Render, SkipsEveryFailingStepAndGoesOn) {
     mesh.AddTriangle({1, 2, 1}, 1);
     mesh.AddTriangle({2, 1, 2}, 1);
     mesh.AddRectangle({1, 2, 1, 2}, 1);
+    const char* const names[] = {"BeginScene", "EndScene", "SetTransform", "SetTexture",
+                                 "DrawPrimitive"};
     for (const Case& c : cases) {
         RecordingDevice device;
         device.FailCall(c.call, c.occurrence);
         EXPECT_NO_THROW(mesh.Render(device));
         EXPECT_EQ(trace(device), c.expected);
+        // The host can tell why the picture is incomplete.
+        EXPECT_EQ(mesh.GetLastRender().Skipped, 1) << c.expected;
+        EXPECT_EQ(mesh.GetLastRender().FirstNumber, D3DERR_GENERIC);
+        EXPECT_NE(mesh.GetLastRender().FirstMessage.find(names[static_cast<int>(c.call)]),
+                  std::string::npos)
+            << mesh.GetLastRender().FirstMessage;
     }
+}
+
+TEST(Render, ReportsTheFirstOfSeveralFailuresAndEachToTheCallback) {
+    Qor3D_Mesh mesh;
+    mesh.AddVertex(0, 0, 0);
+    mesh.AddTriangle({1, 1, 1}, 0);
+    mesh.AddTriangle({1, 1, 1}, 0);
+    std::vector<HRESULT> seen;
+    mesh.OnRenderFailure = [&](const rozo::RunError& e) { seen.push_back(e.number()); };
+    RecordingDevice device;
+    device.FailCall(Call::DrawPrimitive, 2, static_cast<HRESULT>(0x80040001));
+    device.FailCall(Call::EndScene, 1);
+    mesh.Render(device);
+    EXPECT_EQ(mesh.GetLastRender().Skipped, 2);
+    EXPECT_EQ(mesh.GetLastRender().FirstNumber, static_cast<HRESULT>(0x80040001));
+    EXPECT_NE(mesh.GetLastRender().FirstMessage.find("DrawPrimitive"), std::string::npos);
+    EXPECT_EQ(seen, (std::vector<HRESULT>{static_cast<HRESULT>(0x80040001), D3DERR_GENERIC}));
+
+    // A clean Render clears the report.
+    RecordingDevice clean;
+    mesh.Render(clean);
+    EXPECT_EQ(mesh.GetLastRender().Skipped, 0);
+    EXPECT_EQ(mesh.GetLastRender().FirstNumber, 0);
+    EXPECT_TRUE(mesh.GetLastRender().FirstMessage.empty());
 }
 
 TEST(Render, LinesDrawFromTheVertexCacheRefreshedWhenAVertexIsAdded) {

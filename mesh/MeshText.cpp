@@ -10,7 +10,7 @@
 #include <limits>
 #include <vector>
 
-namespace rozo::examples {
+namespace rozo::mesh {
 namespace {
 
 class Lines {
@@ -74,7 +74,7 @@ class Lines {
     std::size_t number_ = 0;
 };
 
-void readSection(Lines& lines, mesh::Qor3D_Mesh& mesh, int corners) {
+void readSection(Lines& lines, Qor3D_Mesh& mesh, int corners) {
     const char* const countName =
         corners == 3 ? "the number of triangles" : "the number of rectangles";
     const std::int32_t count = lines.whole(countName, 0);
@@ -97,7 +97,7 @@ void readSection(Lines& lines, mesh::Qor3D_Mesh& mesh, int corners) {
 
 } // namespace
 
-void ReadMeshText(std::istream& in, mesh::Qor3D_Mesh& mesh) {
+void LoadMeshText(std::istream& in, Qor3D_Mesh& mesh) {
     Lines lines(in);
     std::string line;
     if (!lines.next(line) || line != "TOVmst") {
@@ -109,15 +109,15 @@ void ReadMeshText(std::istream& in, mesh::Qor3D_Mesh& mesh) {
     readSection(lines, mesh, 4);
 }
 
-void LoadMeshText(const std::string& path, mesh::Qor3D_Mesh& mesh) {
+void LoadMeshText(const std::string& path, Qor3D_Mesh& mesh) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw ErrorFromErrno(errno, "Cannot open the mesh file", path);
     try {
-        ReadMeshText(in, mesh);
+        LoadMeshText(in, mesh);
     } catch (const RunError& e) {
         throw e.withFile(path);
     }
     if (in.bad()) throw ErrorFromErrno(errno, "Cannot read the mesh file", path);
 }
 
-} // namespace rozo::examples
+} // namespace rozo::mesh

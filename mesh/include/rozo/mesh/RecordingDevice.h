@@ -1,7 +1,8 @@
 #pragma once
-// A Direct3DDevice7 that draws nothing and remembers every call, with copies of its matrix and
-// vertices, for tests and for hosts that want to inspect what a mesh draws. It can be told to
-// fail chosen calls, and switched to count calls only (no copies), which costs next to nothing.
+/// @file
+/// A Direct3DDevice7 that draws nothing and remembers every call, with copies of its matrix and
+/// vertices, for tests and for hosts that want to inspect what a mesh draws. It can be told to
+/// fail chosen calls, and switched to count calls only (no copies), which costs next to nothing.
 
 #include "Direct3DDevice7.h"
 
@@ -16,7 +17,7 @@ class RecordingDevice : public Direct3DDevice7 {
   public:
     enum class Call { BeginScene, EndScene, SetTransform, SetTexture, DrawPrimitive };
 
-    // One call as it was made. Only the fields of its kind are filled.
+    /// One call as it was made. Only the fields of its kind are filled.
     struct Record {
         Call call = Call::BeginScene;
         HRESULT status = D3D_OK;               // what the call returned
@@ -38,20 +39,20 @@ class RecordingDevice : public Direct3DDevice7 {
                           const D3DLVERTEX* vertices, std::int32_t count,
                           std::int32_t flags) override;
 
-    // The `occurrence`-th call of kind `call` (1 for the first, counted since construction or the
-    // last Reset, failed calls included) returns `status`, which should be negative. Several
-    // failures may be armed at once.
+    /// The `occurrence`-th call of kind `call` (1 for the first, counted since construction or the
+    /// last Reset, failed calls included) returns `status`, which should be negative. Several
+    /// failures may be armed at once.
     void FailCall(Call call, int occurrence, HRESULT status = D3DERR_GENERIC);
 
-    // With `countOnly` set, calls are counted but not kept.
+    /// With `countOnly` set, calls are counted but not kept.
     void SetCountOnly(bool countOnly) { countOnly_ = countOnly; }
 
-    // The calls kept so far, in order (empty in count-only mode).
+    /// The calls kept so far, in order (empty in count-only mode).
     const std::vector<Record>& Calls() const { return calls_; }
-    // The number of calls of one kind made so far, kept or not.
+    /// The number of calls of one kind made so far, kept or not.
     std::size_t CallCount(Call call) const { return counts_[static_cast<std::size_t>(call)]; }
 
-    // Forgets the calls, the counts and the armed failures.
+    /// Forgets the calls, the counts and the armed failures.
     void Reset();
 
   private:
@@ -61,7 +62,7 @@ class RecordingDevice : public Direct3DDevice7 {
         HRESULT status;
     };
 
-    // Counts the call and gives the status it returns.
+    /// Counts the call and gives the status it returns.
     HRESULT next(Call call);
     Record& keep(Call call, HRESULT status);
 

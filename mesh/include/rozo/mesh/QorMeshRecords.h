@@ -1,7 +1,8 @@
 #pragma once
-// The plain records of a mesh: a vertex position, a point and a line on vertices named by ID.
-// They have no behaviour; a mesh hands out the live objects, so changing a field through a
-// reference changes the mesh.
+/// @file
+/// The plain records of a mesh: a vertex position, a point and a line on vertices named by ID.
+/// They have no behaviour; a mesh hands out the live objects, so changing a field through a
+/// reference changes the mesh.
 
 #include <cstdint>
 

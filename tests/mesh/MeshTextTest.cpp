@@ -1,14 +1,15 @@
-// The viewer's reader of mesh text files: what SaveTOVtxt writes comes back, and a malformed
+// The reader of mesh text files: what SaveTOVtxt writes comes back, and a malformed
 // file is refused with the line named.
 #include "MeshText.h"
 
 #include "Qor3D_Mesh.h"
 #include "TempDir.h"
 
-#include "../ErrorExpect.h"
+#include "ErrorExpect.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <sstream>
 
 using namespace rozo::mesh;
@@ -26,7 +27,7 @@ TEST(MeshText, ReadsBackWhatSaveTOVtxtWrites) {
     source.SaveTOVtxt(dir.file("mesh.txt"));
 
     Qor3D_Mesh read;
-    rozo::examples::LoadMeshText(dir.file("mesh.txt"), read);
+    LoadMeshText(dir.file("mesh.txt"), read);
     ASSERT_EQ(read.GetTriangleCount(), 2);
     ASSERT_EQ(read.GetRectangleCount(), 1);
     EXPECT_EQ(read.GetVertexCount(), 10) << "every corner its own vertex";
@@ -44,6 +45,25 @@ TEST(MeshText, ReadsBackWhatSaveTOVtxtWrites) {
     for (int i = 1; i <= 2; ++i)
         same(read.GetTriangle(i), source.GetTriangle(i), 3);
     same(read.GetRectangle(1), source.GetRectangle(1), 4);
+}
+
+TEST(MeshText, LargestCoordinatesComeBack) {
+    // Large values are written to seven significant digits; the largest floats stay in range.
+    constexpr float kMax = std::numeric_limits<float>::max();
+    Qor3D_Mesh source;
+    source.AddVertex(kMax, -kMax, 1e30f);
+    source.AddVertex(0, 0, 0);
+    source.AddVertex(1, 1, 1);
+    source.AddTriangle({1, 2, 3}, 1);
+    rozo::test::TempDir dir;
+    source.SaveTOVtxt(dir.file("mesh.txt"));
+    Qor3D_Mesh read;
+    LoadMeshText(dir.file("mesh.txt"), read);
+    float x, y, z;
+    read.GetTriangle(1)->GetVertex(1, x, y, z);
+    EXPECT_NEAR(x, kMax, kMax * 1e-6);
+    EXPECT_NEAR(y, -kMax, kMax * 1e-6);
+    EXPECT_NEAR(z, 1e30f, 1e24f);
 }
 
 TEST(MeshText, MalformedTextNamesTheLine) {
@@ -72,7 +92,7 @@ TEST(MeshText, MalformedTextNamesTheLine) {
         Qor3D_Mesh mesh;
         std::istringstream in(c.text);
         try {
-            rozo::examples::ReadMeshText(in, mesh);
+            LoadMeshText(in, mesh);
             ADD_FAILURE() << "accepted";
         } catch (const rozo::RunError& e) {
             EXPECT_EQ(e.number(), rozo::ErrTypeMismatch);
@@ -85,7 +105,7 @@ TEST(MeshText, MissingFileIsNamed) {
     rozo::test::TempDir dir;
     Qor3D_Mesh mesh;
     try {
-        rozo::examples::LoadMeshText(dir.file("none.txt"), mesh);
+        LoadMeshText(dir.file("none.txt"), mesh);
         ADD_FAILURE() << "accepted";
     } catch (const rozo::RunError& e) {
         EXPECT_EQ(e.file(), dir.file("none.txt"));

@@ -1,7 +1,8 @@
 #pragma once
-// A texture surface, as the library sees it: an opaque handle the host makes and owns. The
-// library only stores surfaces and hands them to Direct3DDevice7::SetTexture; it never calls
-// anything on them. Hosts derive from it to carry their real texture.
+/// @file
+/// A texture surface, as the library sees it: an opaque handle the host makes and owns. The
+/// library only stores surfaces and hands them to Direct3DDevice7::SetTexture; it never calls
+/// anything on them. Hosts derive from it to carry their real texture.
 
 namespace rozo::mesh {
 
