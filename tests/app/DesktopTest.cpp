@@ -203,8 +203,7 @@ void Choose(QWidget* modal, const QString& filter, const QString& path) {
     auto* dialog = qobject_cast<QFileDialog*>(modal);
     ASSERT_TRUE(dialog);
     dialog->selectNameFilter(filter);
-    dialog->selectFile(path);
-    static_cast<QDialog*>(dialog)->accept();
+    ChoosePath(path)(modal);
 }
 
 TEST(Desktop, TheOpenDialogKeepsTheFileTypeLastChosenWithinARun) {

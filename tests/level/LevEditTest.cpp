@@ -703,8 +703,7 @@ TEST_F(MapViewTest, CopyAndSaveGiveTheMapAtTheCurrentZoom) {
             auto* dialog = qobject_cast<QFileDialog*>(modal);
             ASSERT_NE(dialog, nullptr);
             suggested = dialog->selectedFiles().value(0);
-            dialog->selectFile(target);
-            static_cast<QDialog*>(dialog)->accept();
+            ChoosePath(target)(modal);
         });
         view->findChild<QAction*>("SaveMapAsPng")->trigger();
     }
