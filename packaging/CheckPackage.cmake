@@ -19,9 +19,10 @@ function(expect_equal what got wanted)
   endif()
 endfunction()
 
-set(files bin/rozodivova share/applications/${APP_ID}.desktop
+set(files bin/rozodivova bin/rozo share/applications/${APP_ID}.desktop
           share/icons/hicolor/scalable/apps/${APP_ID}.svg share/mime/packages/${APP_ID}.xml
           share/metainfo/${APP_ID}.metainfo.xml share/man/man1/rozodivova.1.gz
+          share/man/man1/rozo.1.gz share/bash-completion/completions/rozo
           share/doc/rozodivova/copyright share/doc/rozodivova/changelog.gz)
 file(REMOVE_RECURSE "${WORK}")
 
@@ -44,7 +45,8 @@ if(CHECK STREQUAL "install")
   file(STRINGS "${WORK}/share/applications/${APP_ID}.desktop" exec REGEX "^Exec=")
   expect_equal("the desktop entry runs" "${exec}" "Exec=rozodivova %F")
   # The compressed files carry no name or time stamp, so that builds are reproducible.
-  foreach(gz share/man/man1/rozodivova.1.gz share/doc/rozodivova/changelog.gz)
+  foreach(gz share/man/man1/rozodivova.1.gz share/man/man1/rozo.1.gz
+             share/doc/rozodivova/changelog.gz)
     file(READ "${WORK}/${gz}" head LIMIT 10 HEX)
     string(SUBSTRING "${head}" 6 10 flagsAndTime)
     expect_equal("the gzip header of ${gz}" "${flagsAndTime}" "0000000000")
