@@ -75,11 +75,15 @@ elseif(CHECK STREQUAL "deb")
       message(FATAL_ERROR "the package has no /usr/${f}:\n${out}")
     endif()
   endforeach()
-  # Clean: no error, no warning, and no hardening tag even among the pedantic ones.
+  # Clean: no error, no warning, and no hardening tag even among the pedantic ones. A sanitizer
+  # or debug build leaves the hardening flags out on purpose; its package is never shipped.
   execute_process(COMMAND ${LINTIAN} -I --pedantic --tag-display-limit 0 "${deb}"
                   RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE err)
   string(REGEX MATCHALL "(^|\n)[EW]: [^\n]*" bad "${out}")
-  string(REGEX MATCHALL "[^\n]*hardening[^\n]*" hardening "${out}")
+  set(hardening "")
+  if(HARDENED)
+    string(REGEX MATCHALL "[^\n]*hardening[^\n]*" hardening "${out}")
+  endif()
   if(bad OR hardening OR NOT status EQUAL 0)
     message(FATAL_ERROR "lintian (${status}):\n${out}\n${err}")
   endif()
