@@ -5,19 +5,7 @@ cmake_minimum_required(VERSION 3.25)
 #         -DUPDATE_DESKTOP_DATABASE=... -DXDG_MIME=... -DAPP_ID=<id> -DVERSION=<version>
 #         -P CheckPackage.cmake
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
-
-function(expect_equal what got wanted)
-  if(NOT got STREQUAL wanted)
-    message(FATAL_ERROR "${what}: '${got}', expected '${wanted}'")
-  endif()
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../cmake/ScriptChecks.cmake)
 
 set(files bin/rozodivova bin/rozo share/applications/${APP_ID}.desktop
           share/icons/hicolor/scalable/apps/${APP_ID}.svg share/mime/packages/${APP_ID}.xml

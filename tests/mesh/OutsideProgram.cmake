@@ -3,13 +3,7 @@
 #   cmake -DBUILD=<build dir> -DWORK=<scratch dir> -DSOURCE=<outside/> -DCXX=<compiler>
 #         -DGENERATOR=<generator> -P OutsideProgram.cmake
 
-function(run)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE status OUTPUT_VARIABLE out ERROR_VARIABLE out)
-  if(NOT status EQUAL 0)
-    message(FATAL_ERROR "${ARGN} failed (${status}):\n${out}")
-  endif()
-  set(out "${out}" PARENT_SCOPE)
-endfunction()
+include(${CMAKE_CURRENT_LIST_DIR}/../../cmake/ScriptChecks.cmake)
 
 file(REMOVE_RECURSE "${WORK}")
 file(MAKE_DIRECTORY "${WORK}/run-cmake" "${WORK}/run-pkgconfig")
