@@ -376,7 +376,7 @@ TEST_F(RozoTest, AFileOfAnotherSizeIsChangedOnlyWhenForcedAndKeepsItsTail) {
 }
 
 TEST_F(RozoTest, AReadOnlySavegameStaysAsItWasAndTheOthersAreStillChanged) {
-    if (RerunAsOrdinaryUser()) return;
+    if (RerunAsOrdinaryUser({ROZO_PROGRAM})) return;
     const auto bytes = Savegame(3, 4, 5, 1);
     put("savegame.ro", bytes);
     put("savegame.rw", bytes);

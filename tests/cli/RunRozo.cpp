@@ -1,5 +1,6 @@
 #include "RunRozo.h"
 
+#include "AsOrdinaryUser.h"
 #include "TempDir.h"
 
 #include <cstdlib>
@@ -38,7 +39,8 @@ RozoRun RunRozo(const std::vector<std::string>& args, const std::string& cwd) {
         envp.push_back(e.data());
     envp.push_back(nullptr);
 
-    std::string program = ROZO_PROGRAM;
+    // A rerun as an ordinary user starts a copy it can reach.
+    std::string program = ProgramCopy(ROZO_PROGRAM);
     std::vector<std::string> argStrings = {program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;

@@ -24,6 +24,8 @@ namespace {
 
 // Set in the rerun: the file that proves the test body was reached as an ordinary user.
 constexpr const char* kMarkVariable = "ROZO_ORDINARY_USER_MARK";
+// Set in the rerun: the folder holding the copies of the programs the test runs.
+constexpr const char* kProgramsVariable = "ROZO_ORDINARY_USER_PROGRAMS";
 
 std::string currentTestName() {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
@@ -32,7 +34,13 @@ std::string currentTestName() {
 
 } // namespace
 
-bool RerunAsOrdinaryUser() {
+std::string ProgramCopy(const std::string& program) {
+    const char* folder = std::getenv(kProgramsVariable);
+    if (!folder) return program;
+    return (std::filesystem::path(folder) / std::filesystem::path(program).filename()).string();
+}
+
+bool RerunAsOrdinaryUser(const std::vector<std::string>& programs) {
     if (::geteuid() != 0) {
         if (const char* mark = std::getenv(kMarkVariable)) std::ofstream{mark} << "ran\n";
         return false;
@@ -54,9 +62,22 @@ bool RerunAsOrdinaryUser() {
                      : std::filesystem::temp_directory_path());
     const std::string binary = home.file("test-binary");
     const std::string mark = home.file("reached");
+    const std::string programsFolder = home.file("programs");
+    std::vector<std::string> copies = {binary};
     std::filesystem::copy_file("/proc/self/exe", binary, ec);
-    if (ec || ::chown(home.path().c_str(), uid, gid) != 0 ||
-        ::chown(binary.c_str(), uid, gid) != 0 || ::chmod(binary.c_str(), 0755) != 0) {
+    if (!ec) std::filesystem::create_directory(programsFolder, ec);
+    for (const std::string& program : programs) {
+        if (ec) break;
+        copies.push_back(
+            (std::filesystem::path(programsFolder) / std::filesystem::path(program).filename())
+                .string());
+        std::filesystem::copy_file(program, copies.back(), ec);
+    }
+    bool owned = !ec && ::chown(home.path().c_str(), uid, gid) == 0 &&
+                 ::chown(programsFolder.c_str(), uid, gid) == 0;
+    for (const std::string& copy : copies)
+        owned = owned && ::chown(copy.c_str(), uid, gid) == 0 && ::chmod(copy.c_str(), 0755) == 0;
+    if (!owned) {
         ADD_FAILURE() << "cannot prepare " << home.path()
                       << " for nobody: " << (ec ? ec.message() : std::strerror(errno));
         return true;
@@ -67,7 +88,7 @@ bool RerunAsOrdinaryUser() {
     const std::string filter = "--gtest_filter=" + currentTestName();
     const auto replaced = [](std::string_view entry) {
         for (const char* name : {"TMPDIR=", "HOME=", "XDG_RUNTIME_DIR=", "USER=", "LOGNAME=",
-                                 "ROZO_ORDINARY_USER_MARK="})
+                                 "ROZO_ORDINARY_USER_MARK=", "ROZO_ORDINARY_USER_PROGRAMS="})
             if (entry.starts_with(name)) return true;
         return false;
     };
@@ -79,6 +100,7 @@ bool RerunAsOrdinaryUser() {
     env.push_back("USER=nobody");
     env.push_back("LOGNAME=nobody");
     env.push_back(std::string(kMarkVariable) + "=" + mark);
+    env.push_back(std::string(kProgramsVariable) + "=" + programsFolder);
     std::vector<char*> envp;
     for (std::string& e : env)
         envp.push_back(e.data());
