@@ -9,6 +9,8 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <mutex>
+#include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -111,6 +113,17 @@ void removeLeftovers(const std::string& folder, const std::string& ours) {
     ::closedir(dir);
 }
 
+// True at the first save into `folder` in this run. Leftovers come from saves of earlier runs
+// that were killed, so one sweep a folder a run finds them, where a sweep for every file of a
+// run that replaces many files in one folder (a whole folder of savegames) would list the
+// folder once per file.
+bool firstSaveInto(const std::string& folder) {
+    static std::mutex mutex;
+    static std::set<std::string> swept;
+    const std::lock_guard<std::mutex> lock(mutex);
+    return swept.insert(folder).second;
+}
+
 } // namespace
 
 AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
@@ -154,7 +167,7 @@ AtomicFile::AtomicFile(std::string target) : target_(std::move(target)) {
             fail(errno, "Cannot save " + target_ + " in the folder " + folder_);
     }
     if (fd_ < 0) fail(EEXIST, "Cannot create a temporary file in the folder " + folder_);
-    removeLeftovers(folder_, temp_);
+    if (firstSaveInto(folder_)) removeLeftovers(folder_, temp_);
 
     if (replacing) {
         // The owner can only be given away by root, the group only to one of the caller's;

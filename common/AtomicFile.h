@@ -5,8 +5,8 @@
 // Commit removes its temporary file.
 //
 // A save that is killed cannot remove its temporary file. Each save holds a lock on its own
-// temporary file while it runs and removes from the folder those of our temporary files whose
-// lock it can take: no running save holds them.
+// temporary file while it runs; the first save into a folder in a run removes from it those of
+// our temporary files whose lock it can take: no running save holds them.
 //
 // A symbolic link as target keeps being a link: the file at the end of its chain is replaced
 // (created when the link dangles). A replaced file keeps its permission bits, and its owner and
