@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -22,15 +21,9 @@ void stampTimes(const struct stat& info, FileStamp& stamp) {
 } // namespace
 
 FileHandle OpenAndStamp(const std::string& path, std::size_t headLimit, FileStamp& stamp) {
-    // Non-blocking, so that a pipe named like a savegame cannot hang the open.
-    FileHandle file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-    if (file.get() < 0) throw ErrorFromErrno(errno, "Cannot open the file", path);
+    FileHandle file = OpenRegularFile(path);
     struct stat info {};
     if (::fstat(file.get(), &info) != 0) throw ErrorFromErrno(errno, "Cannot read the file", path);
-    if (S_ISDIR(info.st_mode))
-        throw RunError(ErrPathFileAccess, "This is a folder, not a file", path);
-    if (!S_ISREG(info.st_mode))
-        throw RunError(ErrPathFileAccess, "This is not an ordinary file", path);
 
     FileStamp seen;
     stampTimes(info, seen);
