@@ -1,6 +1,7 @@
 #include "Rozodivova.h"
 
 #include "DesktopIdentity.h"
+#include "FileKind.h"
 #include "FitWindow.h"
 #include "LevEdit.h"
 #include "NoteLabel.h"
@@ -12,6 +13,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDropEvent>
+#include <QFile>
 #include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -169,16 +171,19 @@ void Rozodivova::open(const QString& path) {
 
 void Rozodivova::dispatch(const QString& path) {
     rememberFolder(path);
-    const QString title = QFileInfo(path).fileName();
     // Only the file's own name decides, never its folder or contents; savegames win a tie.
-    if (title.left(8).toLower() == QLatin1String("savegame")) {
+    switch (KindByName(QFile::encodeName(path).toStdString())) {
+    case FileKind::Savegame:
         if (!savEdit_) adopt(savEdit_ = new SavEdit);
         showChild(savEdit_, path, &EditorHoldsNote);
-    } else if (title.right(3).toLower() == QLatin1String("vlx")) {
+        break;
+    case FileKind::Level:
         if (!levEdit_) adopt(levEdit_ = new LevEdit([this] { return endProgram(); }));
         showChild(levEdit_, path, &OneLevelPerRunNote);
-    } else {
-        statusBar()->showMessage(OpensNothingNote(title), kNoteTimeoutMs);
+        break;
+    case FileKind::Unknown:
+        statusBar()->showMessage(OpensNothingNote(QFileInfo(path).fileName()), kNoteTimeoutMs);
+        break;
     }
 }
 

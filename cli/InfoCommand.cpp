@@ -128,7 +128,7 @@ int RunInfo(const CommandLine& line) {
     for (const std::string& file : line.files) {
         try {
             std::string out;
-            switch (KindOfFile(file)) {
+            switch (KindByName(file)) {
             case FileKind::Level: {
                 const LevelFacts facts = ReadLevelFacts(file);
                 out = line.json ? LevelJson(file, facts) : LevelText(file, facts);

@@ -29,7 +29,7 @@ int RunMap(const CommandLine& line) {
     const std::string& out = line.files[1];
     QByteArray png;
     try {
-        if (KindOfFile(level) != FileKind::Level)
+        if (KindByName(level) != FileKind::Level)
             throw std::runtime_error("Not a level file: the names of level files end in \"vlx\"");
         const LevelFacts facts = ReadLevelFacts(level);
         QImage picture = MapPicture(facts, line.scale);

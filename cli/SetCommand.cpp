@@ -22,7 +22,7 @@ std::string CountText(std::int32_t count) {
 // The folder whose sync is left to the end of the run is added to `folders`.
 std::string ChangeSavegame(const std::string& path, const CommandLine& line,
                            std::set<std::string>& folders) {
-    if (KindOfFile(path) != FileKind::Savegame)
+    if (KindByName(path) != FileKind::Savegame)
         throw std::runtime_error("Not a savegame: the names of savegames begin with \"savegame\"");
     SavegameModule module;
     module.LoadSavegame(path, {});

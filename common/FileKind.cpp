@@ -4,7 +4,7 @@
 #include <cctype>
 #include <string>
 
-namespace rozo::cli {
+namespace rozo {
 namespace {
 
 bool SameLetters(std::string_view text, std::string_view lower) {
@@ -15,7 +15,7 @@ bool SameLetters(std::string_view text, std::string_view lower) {
 
 } // namespace
 
-FileKind KindOfFile(std::string_view path) {
+FileKind KindByName(std::string_view path) {
     const std::size_t slash = path.rfind('/');
     const std::string_view title = slash == std::string_view::npos ? path : path.substr(slash + 1);
     if (SameLetters(title.substr(0, 8), "savegame")) return FileKind::Savegame;
@@ -29,4 +29,4 @@ const char* UnknownKindText() {
            "names ending in \"vlx\" level files";
 }
 
-} // namespace rozo::cli
+} // namespace rozo
